@@ -1,0 +1,29 @@
+# Two entry points: `make run` starts the program, `make test` runs every test.
+# Both install what is missing first (Debian packages), configure and build.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test test-native test-windows clean
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPAGERPROG_WERROR=ON $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+run: build
+	bash scripts/run.sh $(BUILD_DIR)
+
+test-native: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+test: test-native
+
+clean:
+	rm -rf $(BUILD_DIR)
