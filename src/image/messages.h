@@ -44,7 +44,8 @@ inline constexpr std::string_view kReadChecksumError = "Read Error!";
 inline constexpr std::string_view kVerifyError = "Verify Error!";
 
 // USB link.
-inline constexpr std::string_view kUsbBoardNotResponding = "The Programmed Board is not responding!";
+inline constexpr std::string_view kUsbBoardNotResponding =
+    "The Programmed Board is not responding!";
 inline constexpr std::string_view kReadTimeOut = "Read Time Out!";
 inline constexpr std::string_view kBoardConnect = "  The Programmed Board Connect !";
 inline constexpr std::string_view kBoardDisconnect = "  The Programmed Board Disconnect !";
@@ -53,7 +54,8 @@ inline constexpr std::string_view kBoardDisconnect = "  The Programmed Board Dis
 inline constexpr std::string_view kReadSuccess = "Read Success!";
 inline constexpr std::string_view kWriteSuccess = "Write Success!";
 inline constexpr std::string_view kVerifySuccess = "Verify Success!";
-inline constexpr std::string_view kModifyModeCannotWrite = "Modify Mode can not write! Please check!";
+inline constexpr std::string_view kModifyModeCannotWrite =
+    "Modify Mode can not write! Please check!";
 inline constexpr std::string_view kWritingNow = "Writing Now.......";
 inline constexpr std::string_view kReadingNow = "Reading Now.......";
 inline constexpr std::string_view kVerifyingNow = "Verifying Now.....";

@@ -22,11 +22,14 @@ bool set_bits(PagerImage& image, std::int16_t address, std::uint8_t bit, std::ui
     }
     const unsigned mask = ((1u << width) - 1u) << bit;
     auto& byte = image[static_cast<std::size_t>(address)];
-    byte = static_cast<std::uint8_t>((byte & ~mask & 0xFFu) | (static_cast<unsigned>(value) << bit));
+    byte =
+        static_cast<std::uint8_t>((byte & ~mask & 0xFFu) | (static_cast<unsigned>(value) << bit));
     return true;
 }
 
-void shift_right_long(std::int32_t& x, std::uint8_t n) { x = shifted_right(x, n); }
+void shift_right_long(std::int32_t& x, std::uint8_t n) {
+    x = shifted_right(x, n);
+}
 
 std::int32_t shifted_right(std::int32_t x, std::uint8_t n) {
     if (n >= 32) {

@@ -33,8 +33,10 @@ namespace {
 std::vector<std::uint8_t> frame(std::initializer_list<std::uint8_t> tail, bool with_sum) {
     std::vector<std::uint8_t> out;
     out.reserve(kMakerWord.size() + tail.size() + 2);
-    for (char c : kMakerWord) out.push_back(static_cast<std::uint8_t>(c));
-    for (std::uint8_t b : tail) out.push_back(b);
+    for (char c : kMakerWord)
+        out.push_back(static_cast<std::uint8_t>(c));
+    for (std::uint8_t b : tail)
+        out.push_back(b);
     if (with_sum) {
         const auto sum = usb_frame_sum(out.data() + kMakerWord.size(), tail.size());
         out.push_back(static_cast<std::uint8_t>(sum >> 8));
@@ -47,10 +49,8 @@ std::vector<std::uint8_t> frame(std::initializer_list<std::uint8_t> tail, bool w
 
 const UsbFrameTables& usb_frame_tables() {
     static const UsbFrameTables tables{
-        frame({'A', 'R', 0x03}, false),
-        frame({'A', 'S'}, false),
-        frame({'A', 'S', 0x01, 0x06}, true),
-        frame({'5', 'R', 0x03, 0x00, 0x00, 0x00}, true),
+        frame({'A', 'R', 0x03}, false),      frame({'A', 'S'}, false),
+        frame({'A', 'S', 0x01, 0x06}, true), frame({'5', 'R', 0x03, 0x00, 0x00, 0x00}, true),
         frame({'5', 'R', 0x02}, false),
     };
     return tables;

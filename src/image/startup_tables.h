@@ -35,10 +35,10 @@ const UsbFrameTables& usb_frame_tables();
 
 // One entry of the "Range Of Frequency" list.
 struct FrequencyRange {
-    std::string_view entry;     // the list entry text
+    std::string_view entry;  // the list entry text
     std::uint8_t pll_multiplier;
-    float channel_step;         // kHz set on selection; 0 where a channel list decides
-    std::string_view frequency; // frequency text set on selection; empty where a list decides
+    float channel_step;          // kHz set on selection; 0 where a channel list decides
+    std::string_view frequency;  // frequency text set on selection; empty where a list decides
     bool gp_layout;
 };
 
@@ -61,8 +61,8 @@ std::pair<std::int32_t, std::int32_t> range_limits(std::string_view entry);
 
 // What `detect_range` decides for an image.
 struct RangeDecision {
-    std::optional<int> position;           // range to select; none leaves the selection
-    std::optional<std::uint8_t> multiplier;  // new PllMultiplier; none leaves it
+    std::optional<int> position;               // range to select; none leaves the selection
+    std::optional<std::uint8_t> multiplier;    // new PllMultiplier; none leaves it
     bool show_frequency_modification = false;  // make "Frequency Modification Enable" visible
 };
 

@@ -18,11 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string errno_text(int err) { return std::generic_category().message(err); }
+std::string errno_text(int err) {
+    return std::generic_category().message(err);
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
-        if (f != nullptr) std::fclose(f);
+        if (f != nullptr)
+            std::fclose(f);
     }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
@@ -76,7 +79,8 @@ TableWriteResult write_table_file(const fs::path& requested, const PagerImage& i
     if (fs::is_symlink(target, ec)) {
         // Replace the file the link points to, not the link.
         target = fs::weakly_canonical(target, ec);
-        if (ec) target = requested;
+        if (ec)
+            target = requested;
     }
     if (fs::is_directory(target, ec)) {
         result.error = "it is a folder, not a file";
@@ -101,16 +105,19 @@ TableWriteResult write_table_file(const fs::path& requested, const PagerImage& i
         good = good && ::fsync(::fileno(file.get())) == 0;
 #endif
         const int err = errno;
-        if (std::fclose(file.release()) != 0) good = false;
+        if (std::fclose(file.release()) != 0)
+            good = false;
         if (!good) {
             fs::remove(temp, ec);
-            result.error = err != 0 ? errno_text(err) : std::string("the file could not be written");
+            result.error =
+                err != 0 ? errno_text(err) : std::string("the file could not be written");
             return result;
         }
     }
     if (fs::exists(target, ec)) {
         const auto perms = fs::status(target, ec).permissions();
-        if (!ec) fs::permissions(temp, perms, ec);
+        if (!ec)
+            fs::permissions(temp, perms, ec);
     }
     fs::rename(temp, target, ec);
     if (ec) {

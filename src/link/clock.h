@@ -7,7 +7,7 @@
 namespace pagerprog {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since some start, 32 bits; wraps about every 49.7 days.
     virtual std::uint32_t milliseconds() = 0;
@@ -18,6 +18,8 @@ public:
 };
 
 // Elapsed milliseconds between two readings, correct across the wrap.
-inline std::uint32_t elapsed_ms(std::uint32_t start, std::uint32_t now) { return now - start; }
+inline std::uint32_t elapsed_ms(std::uint32_t start, std::uint32_t now) {
+    return now - start;
+}
 
 }  // namespace pagerprog

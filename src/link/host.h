@@ -13,7 +13,7 @@ enum class MessageAnswer { Ok, Yes, No };
 
 // Every message box of the program goes through this interface.
 class Messages {
-public:
+  public:
     virtual ~Messages() = default;
     virtual MessageAnswer show(std::string_view text, MessageIcon icon,
                                MessageButtons buttons = MessageButtons::Ok) = 0;
@@ -22,13 +22,13 @@ public:
 // Lets pending window events run once. The GUI processes its event queue; the command
 // line and the tests do nothing or wait a little.
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     virtual void pump() = 0;
 };
 
 class NullEventPump final : public EventPump {
-public:
+  public:
     void pump() override {}
 };
 

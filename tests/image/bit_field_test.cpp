@@ -14,7 +14,7 @@ struct GetCase {
 
 TEST(GetBits, ReadsFieldsOfAByte) {
     const GetCase cases[] = {
-        {0x66, 6, 2, 1}, {0x66, 4, 2, 2}, {0x66, 0, 2, 2}, {0xB1, 7, 1, 1},
+        {0x66, 6, 2, 1}, {0x66, 4, 2, 2},    {0x66, 0, 2, 2}, {0xB1, 7, 1, 1},
         {0x31, 7, 1, 0}, {0xFF, 0, 8, 0xFF}, {0x80, 7, 1, 1},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,8 @@ TEST(SetBits, RefusesCallsOutsideThePreconditions) {
         EXPECT_FALSE(set_bits(image, c.address, c.bit, c.value, c.width))
             << c.address << "," << int(c.bit) << "," << int(c.value) << "," << int(c.width);
         EXPECT_EQ(image, before);
-        const bool field_outside = c.address < 0 || c.address > 75 || c.bit + c.width > 8 || c.width == 0;
+        const bool field_outside =
+            c.address < 0 || c.address > 75 || c.bit + c.width > 8 || c.width == 0;
         EXPECT_EQ(get_bits(image, c.address, c.bit, c.width).has_value(), !field_outside);
     }
 }

@@ -61,9 +61,14 @@ struct DetectCase {
 
 TEST(DetectRange, DecidesFromMarkerAndLeadingDigit) {
     const DetectCase cases[] = {
-        {23, 9, 4, std::nullopt}, {23, 1, 4, std::nullopt},         {0, 1, 3, 2},
-        {0, 2, 2, 3},             {0, 4, 1, 3},                     {0, 9, 0, 5},
-        {0, 3, std::nullopt, std::nullopt}, {0, 0, std::nullopt, std::nullopt},
+        {23, 9, 4, std::nullopt},
+        {23, 1, 4, std::nullopt},
+        {0, 1, 3, 2},
+        {0, 2, 2, 3},
+        {0, 4, 1, 3},
+        {0, 9, 0, 5},
+        {0, 3, std::nullopt, std::nullopt},
+        {0, 0, std::nullopt, std::nullopt},
         {22, 4, 1, 3},
     };
     for (const auto& c : cases) {

@@ -17,11 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class TableFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("pagerprog-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("pagerprog-table-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -29,7 +30,8 @@ protected:
 
     void write_raw(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(p, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<std::uint8_t> read_raw(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -70,7 +72,8 @@ TEST_F(TableFileTest, ShortFileFillsOnlyWhatItHas) {
     PagerImage img;
     img.fill(0xEE);
     apply_table_bytes(img, r.bytes);
-    for (int i = 0; i < kImageSize; ++i) EXPECT_EQ(img[i], i < 40 ? 0x11 : 0xEE) << i;
+    for (int i = 0; i < kImageSize; ++i)
+        EXPECT_EQ(img[i], i < 40 ? 0x11 : 0xEE) << i;
 }
 
 TEST_F(TableFileTest, LongAndHugeFilesAreReadUpToOffset75) {
@@ -101,7 +104,8 @@ TEST_F(TableFileTest, MissingFileAndFolderAreErrors) {
     EXPECT_FALSE(folder.ok);
     const auto save_on_folder = write_table_file(dir_, startup_image(), 3, 2);
     EXPECT_FALSE(save_on_folder.ok);
-    const auto save_in_missing_folder = write_table_file(dir_ / "no" / "x.tbl", startup_image(), 3, 2);
+    const auto save_in_missing_folder =
+        write_table_file(dir_ / "no" / "x.tbl", startup_image(), 3, 2);
     EXPECT_FALSE(save_in_missing_folder.ok);
     EXPECT_FALSE(save_in_missing_folder.error.empty());
 }
