@@ -37,6 +37,9 @@ int trans1(char c);
 // - otherwise the codes go to positions 1..length and every later position gets a
 //   space (an empty text stores an all-space logo).
 // A refusal asks for read_logo (redisplay); a store leaves the box as typed.
+// Letters are taken as they come: the box upper-cases each typed key (upper_case_key),
+// and text that arrives without key presses, such as a paste, is meant to go through
+// upper_case_text first, so that a pasted "12-u" stores like a typed one.
 EditResult encode_logo(PagerImage& image, std::string_view text);
 
 // The box text of the stored logo: twelve shown characters, trailing spaces removed.
