@@ -322,8 +322,10 @@ FrequencyEntryResult check_frequency_entry(std::string_view text,
     std::optional<float> chosen;
     if (range == kRangeGp && combo1_entry && *context.Combo1 != kSpacingAuto) {
         // The new step stays set even when the grid test below fails.
-        r.ChannelStep = *context.Combo1 == kSpacing5 ? kGpStep5 : kStep625;
-        if (is_multiple(*f_hz, *step_hz(r.ChannelStep))) {
+        // "5KHz" is a 2.5 kHz synthesizer step on a 5 kHz frequency grid.
+        const bool five = *context.Combo1 == kSpacing5;
+        r.ChannelStep = five ? kGpStep5 : kStep625;
+        if (is_multiple(*f_hz, *step_hz(five ? kStep5 : kStep625))) {
             chosen = r.ChannelStep;
         }
     } else if (range == kRangeGp && combo1_entry) {

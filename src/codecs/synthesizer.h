@@ -46,7 +46,8 @@
 //     bits fails the range test.
 //   * Text that is not numeric at all (pasted) is refused with "Please insert a decimal
 //     numeric!", the image's frequency is shown again and InputErrorPending becomes true, so
-//     the Save/Write/... that moved the focus does not go ahead on a refused entry.
+//     the Save/Write/... that moved the focus does not go ahead on a refused entry. An
+//     accepted entry leaves InputErrorPending false.
 //   * "Auto" in `cboChannel` re-encodes the box's frequency without a step test, but only
 //     when the box holds a number inside the selected range; otherwise (empty box, or the
 //     frequency of the range selected before, such as "93101250") it encodes 15300000, so
@@ -187,8 +188,10 @@ struct ChannelPick {
 };
 
 // A click on entry `entry` of cboChannel (the caller skips it while SuppressClick is
-// true). "5KHz" and "6.25KHz" set the step and their frequency; "Auto" re-encodes the
-// box's frequency with the current step. Sets or clears "Frequency Modification Enable".
+// true). "5KHz" and "6.25KHz" set the step and their frequency (15300000, 15301250);
+// "Auto" re-encodes the box's frequency `freq_text` with the current step (or 15300000, see
+// above). When the step cannot be encoded (none chosen yet) the frequency is left as it
+// is and `encoded` is false. Sets or clears "Frequency Modification Enable".
 // Returns nothing (and changes nothing) when `entry` is not 0, 1 or 2, i.e. no entry is
 // selected. The caller runs init_ctl afterwards.
 std::optional<ChannelPick> choose_cboChannel_entry(PagerImage& image, int entry,
