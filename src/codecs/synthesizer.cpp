@@ -303,7 +303,8 @@ FrequencyEntryResult check_frequency_entry(std::string_view text,
 
     const auto [low, high] = range_limits(context.range_entry);
     const auto whole = to_int32(*value);
-    if (!whole || *whole < low || *whole > high) {
+    // A range without limits (no entry selected) accepts nothing.
+    if (!whole || high <= 0 || *whole < low || *whole > high) {
         return refused(r, FrequencyEntryOutcome::OutOfRange,
                        frequency_range_message(context.range_entry));
     }

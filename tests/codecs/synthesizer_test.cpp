@@ -340,7 +340,7 @@ TEST(SetFreqPLL, RefusesWhatDoesNotFitAndChangesNothing) {
         {"increment above a byte", 15300000, {kRange137, 0.1f, 2}, "15300000"},
         {"GP text not numeric", 15300000, {kRangeGp, 2.5f, 1}, "abc"},
         {"GP text below the offset", 15300000, {kRangeGp, 2.5f, 1}, "2000000"},
-        {"GP R above 24 bits", 15300000, {kRangeGp, 0.5f, 1}, "15300000"},
+        {"GP N word above 24 bits", 15300000, {kRangeGp, 0.5f, 1}, "15300000"},
     };
     for (const auto& c : cases) {
         PagerImage image = startup_image();
@@ -364,8 +364,10 @@ TEST(FrequencyEntry, RangeMessagesAreBuiltFromTheEntryText) {
         EXPECT_EQ(r.outcome, Outcome::OutOfRange);
         EXPECT_EQ(r.warning, expected[i]);
     }
-    EXPECT_EQ(frequency_range_message(""),
-              "Frequency setting error(00000 < = Frequency < =00000 )");
+    // No range selected: no limits, so nothing passes, not even 0.
+    const auto none = check_frequency_entry("0", entry_context({-1, 5.0f, 2}, std::nullopt, 0));
+    EXPECT_EQ(none.outcome, Outcome::OutOfRange);
+    EXPECT_EQ(none.warning, "Frequency setting error(00000 < = Frequency < =00000 )");
 }
 
 struct EntryCase {
