@@ -71,4 +71,8 @@ inline constexpr std::string_view kAboutTitleUsb = "(USB) Pager Programmer";
 inline constexpr std::string_view kAboutSpacing = " : Channel Spacing = 5KHz";
 inline constexpr std::string_view kDefaultTableName = "default.tbl";
 
+// Builds without a programmer link.
+inline constexpr std::string_view kNoProgrammerLink =
+    "No programmer link in this build: Read, Write and Verify are not available.";
+
 }  // namespace pagerprog::msg
