@@ -75,4 +75,8 @@ inline constexpr std::string_view kDefaultTableName = "default.tbl";
 inline constexpr std::string_view kNoProgrammerLink =
     "No programmer link in this build: Read, Write and Verify are not available.";
 
+// Table files that cannot be read or written: the text, the file name, ": " and the reason.
+inline constexpr std::string_view kCouldNotOpen = "Could not open ";
+inline constexpr std::string_view kCouldNotSave = "Could not save ";
+
 }  // namespace pagerprog::msg
