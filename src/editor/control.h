@@ -21,6 +21,7 @@ enum class ControlKind {
     Frame,         // frame with `text` as caption (may be empty); holds other controls
     MenuItem,      // `text` is the caption, `container` the menu it sits in, `shortcut`
     Timer,         // no look; `enabled` says whether it ticks
+    Line,          // a decorative line from (left, top) to (left + width, top + height)
 };
 
 // Position and size in twips (1/1440 inch) within the container; font size in points.

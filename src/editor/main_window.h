@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codecs/edit_result.h"
+#include "codecs/synthesizer.h"
 #include "editor/about_box.h"
 #include "editor/control_set.h"
 #include "editor/editor_state.h"
@@ -80,6 +82,8 @@ class MainWindow {
     LinkKind link_kind() const { return setup_.link_kind; }
     // "Modify Mode" is selected (editing enabled, writing refused).
     bool modify_mode() const;
+    // The page in front: "picSet1" ("Code and Features") or "picSet2".
+    std::string active_page() const;
     // The range selected in "Range Of Frequency", -1 none.
     int range_position() const;
     // The About box while it is shown (null otherwise).
@@ -206,6 +210,11 @@ class MainWindow {
     void warn(std::string_view text);
     void put_file_into_caption();
     void start_run(PagerCommand command);
+    void lock_editing(bool locked);
+    SynthesizerState synthesizer_state() const;
+    void apply_frequency_result(const FrequencyEntryResult& result);
+    void apply_edit_result(const EditResult& result, std::string_view box,
+                           void (MainWindow::*redisplay)());
     bool load_table(const std::filesystem::path& file);
 
     MainWindowSetup setup_;
@@ -219,6 +228,9 @@ class MainWindow {
     EditorState state_;
     std::string focused_;
     bool in_focus_change_ = false;
+    // True while init_ctl runs: the untagged list and check handlers then leave the
+    // image alone, so showing a stored value never rewrites it.
+    bool refreshing_ = false;
     std::string focus_redirect_;
     std::unique_ptr<AboutBox> about_;
     bool ended_ = false;
