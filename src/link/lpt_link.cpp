@@ -1,0 +1,456 @@
+#include "link/lpt_link.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <limits>
+
+#include "image/messages.h"
+#include "link/clock.h"
+#include "link/host.h"
+#include "link/lpt_signals.h"
+#include "link/port_io.h"
+#include "link/progress_view.h"
+#include "link/trace_sink.h"
+
+namespace pagerprog {
+
+namespace {
+
+NullProgressView g_no_view;
+
+// A range one frame can carry without losing or shifting bytes: it starts on a word,
+// covers whole words, and both header bytes fit in one byte.
+bool frame_range_valid(int first, int last) {
+    if (first < 0 || last < first || first % 2 != 0) {
+        return false;
+    }
+    const int length = last - first + 1;
+    return length % 2 == 0 && first / 2 <= lpt::kMaxHeaderWord && length / 2 <= lpt::kMaxHeaderWord;
+}
+
+}  // namespace
+
+LptLink::LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump)
+    : io_(io), clock_(clock), messages_(messages), pump_(pump), view_(&g_no_view) {}
+
+// --- Port access and tracing ------------------------------------------------------
+
+// Addresses 0 and 1 would be the registers of a port at "base 0", which is what
+// LptBase holds before any detection: they are never touched.
+void LptLink::out(std::uint16_t port, std::uint8_t value) {
+    if (port <= lpt::kStatusOffset) {
+        return;
+    }
+    io_.Out32(port, value);
+    if (trace_ != nullptr) {
+        trace_->port_out(trace_ns(), port, value);
+    }
+}
+
+std::uint8_t LptLink::in(std::uint16_t port) {
+    if (port <= lpt::kStatusOffset) {
+        return 0xFF;
+    }
+    const std::uint8_t value = io_.Inp32(port);
+    if (trace_ != nullptr) {
+        trace_->port_in(trace_ns(), port, value);
+    }
+    return value;
+}
+
+void LptLink::mark(std::string_view what) {
+    if (trace_ != nullptr) {
+        trace_->mark(trace_ns(), what);
+    }
+}
+
+void LptLink::set_trace(TraceSink* trace) {
+    trace_ = trace;
+    if (trace_ != nullptr) {
+        trace_start_counter_ = clock_.counter_frequency() > 0 ? clock_.counter() : 0;
+        trace_start_ms_ = clock_.milliseconds();
+    }
+}
+
+std::int64_t LptLink::trace_ns() {
+    const std::int64_t freq = clock_.counter_frequency();
+    if (freq > 0) {
+        const std::int64_t d = clock_.counter() - trace_start_counter_;
+        return d / freq * 1'000'000'000 + (d % freq) * 1'000'000'000 / freq;
+    }
+    return std::int64_t{elapsed_ms(trace_start_ms_, clock_.milliseconds())} * 1'000'000;
+}
+
+void LptLink::set_view(ProgressView* view) {
+    view_ = view != nullptr ? view : &g_no_view;
+}
+
+std::string LptLink::access_problem() const {
+    return io_.problem();
+}
+
+std::uint16_t LptLink::status_port() const {
+    return static_cast<std::uint16_t>(LptBase_ + lpt::kStatusOffset);
+}
+
+void LptLink::show(std::string_view text, bool warning) {
+    messages_.show(text, warning ? MessageIcon::Warning : MessageIcon::Information,
+                   MessageButtons::Ok);
+}
+
+void LptLink::idle() {
+    if (LptBase_ != 0) {
+        mark("idle");
+        out(LptBase_, lpt::kIdle);
+    }
+}
+
+// --- Timing -----------------------------------------------------------------------
+
+void LptLink::delay() {
+    const std::int64_t freq = clock_.counter_frequency();
+    if (freq <= 0) {
+        cal_delay();
+        return;
+    }
+    // More than 0.6 ms: (count - start) * 10000 / freq > 6, in whole counts.
+    const std::int64_t limit = lpt::kStepTenthsOfMs * freq / 10000;
+    const std::int64_t start = clock_.counter();
+    while (clock_.counter() - start <= limit) {
+    }
+}
+
+void LptLink::caltime() {
+    std::int64_t passes = 0;
+    const std::uint32_t start = clock_.milliseconds();
+    std::uint32_t now = start;
+    do {
+        ++passes;
+        now = clock_.milliseconds();
+    } while (elapsed_ms(start, now) <= lpt::kCalibrationMs);
+    // passes / 200, rounded half up.
+    const std::int64_t loops = (passes + lpt::kCalibrationMs / 2) / lpt::kCalibrationMs;
+    LoopsPerMs_ = static_cast<std::int32_t>(
+        std::min<std::int64_t>(loops, std::numeric_limits<std::int32_t>::max()));
+}
+
+void LptLink::cal_delay() {
+    // Without a calibration the loop would not wait at all.
+    if (LoopsPerMs_ <= 0) {
+        caltime();
+    }
+    std::int64_t passes = 0;
+    (void)clock_.milliseconds();
+    while (passes <= LoopsPerMs_) {
+        ++passes;
+        (void)clock_.milliseconds();
+    }
+}
+
+void LptLink::wait_ms(std::uint32_t ms) {
+    const std::uint32_t start = clock_.milliseconds();
+    while (elapsed_ms(start, clock_.milliseconds()) < ms) {
+        pump_.pump();
+    }
+}
+
+bool LptLink::wait_DI(std::uint8_t level) {
+    mark(level == 1 ? "wait_DI 1" : "wait_DI 0");
+    const std::uint8_t awaited = level == 1 ? 0 : lpt::kStatusDi;
+    const std::uint16_t port = status_port();
+    const std::uint32_t start = clock_.milliseconds();
+    for (;;) {
+        // The time is read before the sample, so a wait gives up only on a sample
+        // taken more than 3000 ms after the start.
+        const std::uint32_t now = clock_.milliseconds();
+        const std::uint8_t sample = port > lpt::kStatusOffset ? io_.Inp32(port) : 0xFF;
+        const bool arrived = (sample & lpt::kStatusDi) == awaited;
+        if (arrived || elapsed_ms(start, now) > lpt::kDiTimeoutMs) {
+            if (trace_ != nullptr) {
+                trace_->port_in(trace_ns(), port, sample);
+            }
+            if (arrived) {
+                return true;
+            }
+            break;
+        }
+    }
+    out(LptBase_, lpt::kIdle);
+    show(LinkErrorText_, true);
+    TransferError_ = true;
+    return false;
+}
+
+// --- Detection --------------------------------------------------------------------
+
+bool LptLink::detect_programmer() {
+    return find_lpt_port();
+}
+
+bool LptLink::find_lpt_port() {
+    mark("find_lpt_port");
+    for (const std::uint16_t base : lpt::kBases) {
+        if (probe_lpt_port(base)) {
+            LptBase_ = base;
+            return true;
+        }
+    }
+    show(msg::kBoardNotResponding, true);
+    return false;
+}
+
+bool LptLink::probe_lpt_port(std::uint16_t base) {
+    if (trace_ != nullptr) {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "probe_lpt_port %04X", static_cast<unsigned>(base));
+        mark(text.data());
+    }
+    std::uint8_t data = in(base);
+    out(base, static_cast<std::uint8_t>(data | lpt::kD1));
+    wait_ms(lpt::kProbeWaitMs);
+    data = in(base);
+    out(base, static_cast<std::uint8_t>(data & ~lpt::kD1));
+    wait_ms(lpt::kProbeWaitMs);
+    const auto status = in(static_cast<std::uint16_t>(base + lpt::kStatusOffset));
+    const bool present = (status & lpt::kStatusDi) == 0;
+    out(base, lpt::kIdle);
+    return present;
+}
+
+bool LptLink::ensure_port() {
+    if (LptBase_ != 0 || find_lpt_port()) {
+        return true;
+    }
+    TransferError_ = true;
+    return false;
+}
+
+// --- Signals ----------------------------------------------------------------------
+
+void LptLink::send(std::span<const std::uint8_t> values) {
+    for (const std::uint8_t value : values) {
+        out(LptBase_, value);
+        delay();
+    }
+}
+
+bool LptLink::start_signal() {
+    mark("start_signal");
+    if (!ensure_port()) {
+        return false;
+    }
+    out(LptBase_, lpt::kClockHighOne);
+    delay();
+    if (!wait_DI(0)) {
+        return false;
+    }
+    out(LptBase_, lpt::kClockLowOne);
+    if (!wait_DI(1)) {
+        return false;
+    }
+    out(LptBase_, lpt::kClockHighOne);
+    // The board answers with a DI pulse.
+    return wait_DI(0) && wait_DI(1);
+}
+
+void LptLink::write_command() {
+    mark("write_command");
+    send(lpt::kWriteCommand);
+}
+
+void LptLink::read_command() {
+    mark("read_command");
+    send(lpt::kReadCommand);
+}
+
+void LptLink::success_signal() {
+    mark("success_signal");
+    LinkErrorText_ = msg::kSuccessSignalError;
+    if (start_signal()) {
+        send(lpt::kSuccessSequence);
+    }
+}
+
+void LptLink::reset_signal() {
+    mark("reset_signal");
+    LinkErrorText_ = msg::kResetSignalError;
+    if (start_signal()) {
+        send(lpt::kResetSequence);
+    }
+}
+
+void LptLink::write_data(std::uint8_t value) {
+    if (trace_ != nullptr) {
+        std::array<char, 16> text{};
+        std::snprintf(text.data(), text.size(), "write_data %02X", static_cast<unsigned>(value));
+        mark(text.data());
+    }
+    for (unsigned mask = 0x80; mask != 0; mask >>= 1) {
+        const bool one = (value & mask) != 0;
+        out(LptBase_, one ? lpt::kClockHighOne : lpt::kClockHighZero);
+        delay();
+        out(LptBase_, one ? lpt::kClockLowOne : lpt::kClockLowZero);
+        delay();
+    }
+}
+
+std::uint8_t LptLink::receive_byte() {
+    mark("receive_byte");
+    unsigned value = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        value <<= 1;
+        out(LptBase_, lpt::kClockLowOne);
+        delay();
+        if ((in(status_port()) & lpt::kStatusDi) == 0) {
+            value += 1;
+        }
+        out(LptBase_, lpt::kClockHighOne);
+        delay();
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+// --- Transfers --------------------------------------------------------------------
+
+void LptLink::write_pager(const PagerImage& image, int first, int last) {
+    if (trace_ != nullptr) {
+        mark("write_pager " + std::to_string(first) + " " + std::to_string(last));
+    }
+    if (!frame_range_valid(first, last) || last > kImageUpperBound) {
+        TransferError_ = true;
+        return;
+    }
+    view_->set_pb1_position(first);
+    view_->set_pb1_colour(kBarSystemHighlight);
+    LinkErrorText_ = msg::kWriteError;
+    if (!start_signal()) {
+        return;
+    }
+    write_command();
+    write_data(static_cast<std::uint8_t>(first / 2));
+    write_data(static_cast<std::uint8_t>((last - first + 1) / 2));
+    out(LptBase_, lpt::kClockHighOne);
+    delay();
+    if (!wait_DI(1)) {
+        return;
+    }
+    unsigned sum = 0;
+    for (int i = first; i <= last; ++i) {
+        const std::uint8_t byte = image[static_cast<std::size_t>(i)];
+        sum += byte;
+        write_data(byte);
+        view_->set_pb1_position(i);
+    }
+    write_data(static_cast<std::uint8_t>(sum & 0xFF));
+    view_->set_pb1_position(last + 2);
+    out(LptBase_, lpt::kClockHighOne);
+    delay();
+    (void)wait_DI(1);
+}
+
+void LptLink::read_pager(int first, int last) {
+    if (trace_ != nullptr) {
+        mark("read_pager " + std::to_string(first) + " " + std::to_string(last));
+    }
+    if (!frame_range_valid(first, last)) {
+        TransferError_ = true;
+        return;
+    }
+    view_->set_pb1_position(first);
+    view_->set_pb1_colour(kBarPurple);
+    LinkErrorText_ = msg::kReadError;
+    ReadBuffer_.assign(static_cast<std::size_t>(last) + 2, 0);
+    if (!start_signal()) {
+        return;
+    }
+    read_command();
+    write_data(static_cast<std::uint8_t>(first / 2));
+    write_data(static_cast<std::uint8_t>((last - first + 1) / 2));
+    out(LptBase_, lpt::kClockHighOne);
+    delay();
+    if (!wait_DI(1)) {
+        return;
+    }
+    // Accumulated wide: only the low 8 bits count, and no range can overflow it.
+    unsigned sum = 0;
+    for (int i = first; i <= last + 1; ++i) {
+        const std::uint8_t byte = receive_byte();
+        ReadBuffer_[static_cast<std::size_t>(i)] = byte;
+        view_->set_pb1_position(i);
+        if (i != last + 1) {
+            sum += byte;
+        }
+    }
+    if (ReadBuffer_[static_cast<std::size_t>(last) + 1] != (sum & 0xFF)) {
+        out(LptBase_, lpt::kIdle);
+        show(msg::kReadChecksumError, true);
+        TransferError_ = true;
+    }
+}
+
+void LptLink::lpt_ReadSquential() {
+    mark("lpt_ReadSquential");
+    view_->set_pb1_visible(true);
+    view_->set_label1_text(msg::kReadingNow);
+    pump_.pump();
+    TransferError_ = false;
+    read_pager(0, kImageUpperBound);
+    if (!TransferError_) {
+        success_signal();
+        if (!TransferError_) {
+            show(msg::kReadSuccess, false);
+        }
+    }
+    view_->set_pb1_visible(false);
+    view_->set_label1_text("");
+}
+
+void LptLink::lpt_verify(const PagerImage& image) {
+    mark("lpt_verify");
+    first_mismatch_.reset();
+    view_->set_label1_text(msg::kVerifyingNow);
+    pump_.pump();
+    view_->set_pb1_visible(true);
+    TransferError_ = false;
+    read_pager(0, kImageUpperBound);
+    if (TransferError_) {
+        view_->set_pb1_visible(false);
+        view_->set_label1_text("");
+        return;
+    }
+    for (int i = 0; i <= kImageUpperBound; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (ReadBuffer_[index] != image[index]) {
+            first_mismatch_ = i;
+            reset_signal();
+            show(msg::kVerifyError, true);
+            TransferError_ = true;
+            return;
+        }
+    }
+    success_signal();
+}
+
+void LptLink::lpt_WriteSeqential(const PagerImage& image) {
+    mark("lpt_WriteSeqential");
+    if (!detect_programmer()) {
+        TransferError_ = true;
+        return;
+    }
+    view_->set_pb1_visible(true);
+    view_->set_label1_text(msg::kWritingNow);
+    pump_.pump();
+    TransferError_ = false;
+    write_pager(image, 0, kImageUpperBound);
+    if (!TransferError_) {
+        lpt_verify(image);
+        if (!TransferError_) {
+            show(msg::kWriteSuccess, false);
+        }
+    }
+    view_->set_pb1_visible(false);
+    view_->set_label1_text("");
+}
+
+}  // namespace pagerprog

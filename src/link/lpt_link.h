@@ -1,0 +1,146 @@
+// The parallel-port programmer link: programmer detection, the bit-level signals and
+// their timing, and the image transfers built on them. It owns the link state
+// (LptBase, TransferError, LinkErrorText, ReadBuffer, LoopsPerMs) for the whole run of
+// the program.
+//
+// Everything runs on the caller's thread. The signals busy-wait without letting window
+// events run; only wait_ms (the probe's waits) pumps events.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/pager_image.h"
+#include "link/programmer_link.h"
+
+namespace pagerprog {
+
+class Clock;
+class EventPump;
+class Messages;
+class PortIo;
+class ProgressView;
+class TraceSink;
+
+class LptLink final : public ProgrammerLink {
+  public:
+    LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump);
+
+    // ProgrammerLink ---------------------------------------------------------------
+    std::string_view LinkKind() const override { return kLinkKindLpt; }
+    // The parallel-port branch: find_lpt_port.
+    bool detect_programmer() override;
+    void WriteSeqential(const PagerImage& image) override { lpt_WriteSeqential(image); }
+    void ReadSquential() override { lpt_ReadSquential(); }
+    std::span<const std::uint8_t> bytes_read() const override { return ReadBuffer_; }
+    void verify(const PagerImage& image) override { lpt_verify(image); }
+    // Writes 252 to the data register (nothing while no port has been found).
+    void idle() override;
+    bool TransferError() const override { return TransferError_; }
+    void set_TransferError(bool value) override { TransferError_ = value; }
+    void set_view(ProgressView* view) override;
+    std::string access_problem() const override;
+
+    // Link state -------------------------------------------------------------------
+    // Data-register address of the port the board answered on; 0 until a detection
+    // succeeds. The status register is at LptBase + 1.
+    std::uint16_t LptBase() const { return LptBase_; }
+    void set_LptBase(std::uint16_t base) { LptBase_ = base; }
+    // The message a DI time-out shows; each sequence and transfer sets it first.
+    const std::string& LinkErrorText() const { return LinkErrorText_; }
+    // Filled by read_pager: bytes first..last at their own indices, the received
+    // checksum at last + 1.
+    const std::vector<std::uint8_t>& ReadBuffer() const { return ReadBuffer_; }
+    // Calibration-loop passes per millisecond (caltime); used only without a
+    // high-resolution counter.
+    std::int32_t LoopsPerMs() const { return LoopsPerMs_; }
+    void set_LoopsPerMs(std::int32_t loops) { LoopsPerMs_ = loops; }
+    // Image index of the first difference the last lpt_verify found; nothing when it
+    // found none (or did not get to compare).
+    std::optional<int> first_mismatch() const { return first_mismatch_; }
+
+    // Records every data-register write, every register read whose value is used and
+    // a marker per signal and transfer; null stops tracing. The trace's time starts now.
+    void set_trace(TraceSink* trace);
+
+    // Detection --------------------------------------------------------------------
+    // Probes 888, 632, 956 in that order and takes the first that answers; shows
+    // "The Board is not responding!" when none does (LptBase keeps its value).
+    bool find_lpt_port();
+    // Toggles D1 with 50 ms waits, then the board is present when DI = 1; leaves 252.
+    bool probe_lpt_port(std::uint16_t base);
+
+    // Signals ----------------------------------------------------------------------
+    // Start handshake; false (after the time-out message) when the board did not
+    // follow it. While no port has been found it first runs detection, so that no
+    // exchange ever addresses I/O port 0.
+    bool start_signal();
+    void write_command();
+    void read_command();
+    void success_signal();
+    void reset_signal();
+    // Sends one byte, most significant bit first: 16 steps.
+    void write_data(std::uint8_t value);
+    // Receives one byte, most significant bit first: 16 steps and 8 samples of DI.
+    std::uint8_t receive_byte();
+    // Waits up to 3000 ms for DI to reach `level` (1, or 0 for anything else), without
+    // letting window events run. On giving up: 252, LinkErrorText shown, TransferError.
+    bool wait_DI(std::uint8_t level);
+    // One step delay: busy-waits more than 0.6 ms on the high-resolution counter, or
+    // runs cal_delay when there is none.
+    void delay();
+    // Measures LoopsPerMs over 200 ms.
+    void caltime();
+    // About 1 ms by counting LoopsPerMs + 1 passes of the calibration loop.
+    void cal_delay();
+    // Waits at least `ms` milliseconds, letting window events run.
+    void wait_ms(std::uint32_t ms);
+
+    // Transfers --------------------------------------------------------------------
+    // Writes image[first..last] to the pager. A range the frame cannot carry (outside
+    // the image, odd length) is refused: TransferError, no port access.
+    void write_pager(const PagerImage& image, int first, int last);
+    // Reads the pager's bytes first..last into ReadBuffer and checks the checksum.
+    // A range the frame cannot carry is refused like write_pager's.
+    void read_pager(int first, int last);
+    // Whole image into ReadBuffer, then the success sequence and "Read Success!".
+    void lpt_ReadSquential();
+    // Reads the whole image and compares it with `image`: reset sequence and
+    // "Verify Error!" at the first difference, the success sequence otherwise.
+    void lpt_verify(const PagerImage& image);
+    // Detect, write the whole image, verify, "Write Success!".
+    void lpt_WriteSeqential(const PagerImage& image);
+
+  private:
+    void out(std::uint16_t port, std::uint8_t value);
+    std::uint8_t in(std::uint16_t port);
+    void send(std::span<const std::uint8_t> values);
+    void mark(std::string_view what);
+    std::int64_t trace_ns();
+    bool ensure_port();
+    void show(std::string_view text, bool warning);
+    std::uint16_t status_port() const;
+
+    PortIo& io_;
+    Clock& clock_;
+    Messages& messages_;
+    EventPump& pump_;
+    ProgressView* view_;
+
+    std::uint16_t LptBase_ = 0;
+    bool TransferError_ = false;
+    std::string LinkErrorText_;
+    std::vector<std::uint8_t> ReadBuffer_;
+    std::int32_t LoopsPerMs_ = 0;
+    std::optional<int> first_mismatch_;
+
+    TraceSink* trace_ = nullptr;
+    std::int64_t trace_start_counter_ = 0;
+    std::uint32_t trace_start_ms_ = 0;
+};
+
+}  // namespace pagerprog

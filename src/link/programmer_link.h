@@ -1,0 +1,56 @@
+// What the programming runs ask of a programmer link, whichever kind the build drives:
+// the parallel-port board ("LPT") or the USB-serial board ("USB").
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "image/pager_image.h"
+
+namespace pagerprog {
+
+class ProgressView;
+
+inline constexpr std::string_view kLinkKindLpt = "LPT";
+inline constexpr std::string_view kLinkKindUsb = "USB";
+
+class ProgrammerLink {
+  public:
+    virtual ~ProgrammerLink() = default;
+
+    // "LPT" or "USB": the interface this link drives.
+    virtual std::string_view LinkKind() const = 0;
+
+    // Finds the board; on failure it has told the user and returns false.
+    virtual bool detect_programmer() = 0;
+    // Writes the whole image, verifies it and shows "Write Success!" after a clean
+    // verify. TransferError tells the outcome.
+    virtual void WriteSeqential(const PagerImage& image) = 0;
+    // Reads the whole pager and shows "Read Success!" on success; TransferError tells
+    // the outcome and bytes_read() holds what came in.
+    virtual void ReadSquential() = 0;
+    // The bytes of the last read: image indices 0 to 75 at their own indices (the
+    // parallel-port link keeps the received checksum at index 76). Empty before the
+    // first read. Copy them into the image only when TransferError is false.
+    virtual std::span<const std::uint8_t> bytes_read() const = 0;
+    // Compares the pager with `image`; shows its own error message on a mismatch and
+    // none on success.
+    virtual void verify(const PagerImage& image) = 0;
+    // Puts the link in its idle state after a programming step (the parallel port's
+    // data register back to 252).
+    virtual void idle() = 0;
+
+    // Outcome flag of the current transfer step: true after any failure.
+    virtual bool TransferError() const = 0;
+    virtual void set_TransferError(bool value) = 0;
+
+    // The dialog's progress bar and label while it is open; null for none.
+    virtual void set_view(ProgressView* view) = 0;
+
+    // Why the hardware could not be reached, for the user; empty when nothing is known.
+    virtual std::string access_problem() const { return {}; }
+};
+
+}  // namespace pagerprog
