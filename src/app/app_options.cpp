@@ -1,0 +1,71 @@
+#include "app/app_options.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace pagerprog::app {
+
+ParsedOptions parse_app_options(const QStringList& arguments, const QString& link_kind) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Pager programmer (%1 programmer board): edits a pager's configuration, "
+                       "keeps it in table files and reads, writes and verifies pagers.")
+            .arg(link_kind));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QStringLiteral("Use a simulated programmer board with a virtual pager instead of "
+                       "the hardware."));
+    const QCommandLineOption port_io(
+        QStringLiteral("port-io"),
+        QStringLiteral("Parallel-port access: 'ppdev' (default, /dev/parportN), "
+                       "'ppdev:DEVICE', 'direct' (x86 port I/O, needs privilege) or "
+                       "'simulated'."),
+        QStringLiteral("backend"));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Write a trace of the programmer link's traffic to FILE."),
+        QStringLiteral("FILE"));
+    parser.addOption(simulate);
+    parser.addOption(port_io);
+    parser.addOption(trace);
+
+    ParsedOptions result;
+    if (!parser.parse(arguments)) {
+        result.ok = false;
+        result.message = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.exit_now = true;
+        result.message = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exit_now = true;
+        result.message = QStringLiteral("%1 %2\n").arg(
+            arguments.isEmpty() ? QStringLiteral("pagerprog") : arguments.front(),
+            QStringLiteral(PAGERPROG_VERSION));
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.ok = false;
+        result.message =
+            QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().front());
+        return result;
+    }
+    result.options.simulate = parser.isSet(simulate);
+    result.options.port_io = parser.value(port_io);
+    result.options.trace_file = parser.value(trace);
+    if (parser.isSet(port_io) && result.options.port_io.isEmpty()) {
+        result.ok = false;
+        result.message = QStringLiteral("--port-io needs a backend name");
+    } else if (parser.isSet(trace) && result.options.trace_file.isEmpty()) {
+        result.ok = false;
+        result.message = QStringLiteral("--trace needs a file name");
+    }
+    return result;
+}
+
+}  // namespace pagerprog::app

@@ -1,0 +1,76 @@
+// Entry point of pagerprog (parallel-port board) and pagerprog-usb (USB-serial board).
+// The two programs differ only in the link kind they are built with.
+#include <QApplication>
+#include <QStyleFactory>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/app_options.h"
+#include "editor/main_window.h"
+#include "editor/window_caption.h"
+#include "ui/form1.h"
+#include "ui/qt_event_pump.h"
+#include "ui/qt_file_dialogs.h"
+#include "ui/qt_messages.h"
+#include "ui/shell_programming_runs.h"
+
+namespace {
+
+#if PAGERPROG_LINK_USB
+constexpr pagerprog::LinkKind kLinkKind = pagerprog::LinkKind::Usb;
+#else
+constexpr pagerprog::LinkKind kLinkKind = pagerprog::LinkKind::Lpt;
+#endif
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace pagerprog;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kLinkKind == LinkKind::Usb ? QStringLiteral("pagerprog-usb")
+                                                                : QStringLiteral("pagerprog"));
+    QApplication::setApplicationVersion(QStringLiteral(PAGERPROG_VERSION));
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+    }
+
+    const app::ParsedOptions parsed = app::parse_app_options(
+        QApplication::arguments(),
+        kLinkKind == LinkKind::Usb ? QStringLiteral("USB") : QStringLiteral("LPT"));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(parsed.message));
+        return 2;
+    }
+    if (parsed.exit_now) {
+        std::fputs(qPrintable(parsed.message), stdout);
+        return 0;
+    }
+    // The link is chosen from parsed.options (board, port access, trace) once it exists;
+    // until then the Pager commands say that this build has no programmer link.
+    const app::AppOptions& options = parsed.options;
+    static_cast<void>(options);
+
+    // Message boxes carry the application's title: the window's start-up caption.
+    ui::QtMessages messages(QString::fromStdString(startup_caption(kLinkKind)));
+    ui::QtEventPump pump;
+    ui::QtFileDialogs dialogs;
+    ui::ShellProgrammingRuns runs(messages);
+
+    MainWindowSetup setup;
+    setup.link_kind = kLinkKind;
+    setup.app_dir = std::filesystem::path(QApplication::applicationDirPath().toStdString());
+    MainWindow model(setup, messages, pump, dialogs, nullptr, &runs);
+
+    ui::Form1 window(model);
+    messages.set_parent(&window);
+    dialogs.set_parent(&window);
+    runs.set_parent(&window);
+
+    window.Form_Load();
+    if (model.ended()) {
+        return 0;
+    }
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,292 @@
+#include "ui/control_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include "editor/layout_record.h"
+#include "ui/design_font.h"
+#include "ui/tab_background.h"
+#include "ui/twips.h"
+
+namespace pagerprog::ui {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QColor rgb(std::int64_t value) {
+    return QColor(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>(value & 0xFF));
+}
+
+void fill_background(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void set_text_colour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+QWidget* create_picture(const Control& control, QWidget* parent) {
+    if (control.name == "picTabBack") {
+        return new TabBackground(parent);
+    }
+    auto* picture = new QWidget(parent);
+    return picture;
+}
+
+}  // namespace
+
+QColor colour_from_bgr(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QWidget* create_control_widget(const Control& control, QWidget* parent, const ControlStyle* style) {
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case ControlKind::TextBox:
+            widget = new QLineEdit(parent);
+            break;
+        case ControlKind::List: {
+            auto* list = new QComboBox(parent);
+            list->setEditable(false);
+            list->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+            widget = list;
+            break;
+        }
+        case ControlKind::CheckBox:
+            widget = new QCheckBox(parent);
+            break;
+        case ControlKind::OptionButton: {
+            auto* option = new QRadioButton(parent);
+            // The model decides which option is selected; Qt must not switch siblings.
+            option->setAutoExclusive(false);
+            widget = option;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(parent);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(style != nullptr && style->centred
+                                    ? Qt::AlignCenter
+                                    : Qt::AlignLeft | Qt::AlignVCenter);
+            widget = label;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            widget = button;
+            break;
+        }
+        case ControlKind::Picture:
+            widget = create_picture(control, parent);
+            break;
+        case ControlKind::Frame:
+            widget = new QGroupBox(parent);
+            break;
+        case ControlKind::Line: {
+            auto* line = new QFrame(parent);
+            const bool vertical = control.design && control.design->width == 0;
+            line->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            widget = line;
+            break;
+        }
+        case ControlKind::Form:
+        case ControlKind::MenuItem:
+        case ControlKind::Timer:
+            return nullptr;
+    }
+    widget->setObjectName(qs(control.name));
+    if (style != nullptr) {
+        if (style->back != kNoBackground) {
+            fill_background(widget, rgb(style->back));
+        }
+        if (style->fore != kModelColour) {
+            set_text_colour(widget, rgb(style->fore));
+        }
+    }
+    return widget;
+}
+
+void mirror_control(QWidget* widget, const Control& control, const ControlStyle* style) {
+    if (widget == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(widget);
+    const QString text = qs(control.text);
+    switch (control.kind) {
+        case ControlKind::TextBox: {
+            auto* box = static_cast<QLineEdit*>(widget);
+            const int longest = control.max_length > 0 ? control.max_length : 32767;
+            if (box->maxLength() != longest) {
+                box->setMaxLength(longest);
+            }
+            if (box->text() != text) {
+                box->setText(text);
+            }
+            break;
+        }
+        case ControlKind::List: {
+            auto* list = static_cast<QComboBox*>(widget);
+            QStringList entries;
+            for (const std::string& entry : control.entries) {
+                entries << qs(entry);
+            }
+            QStringList current;
+            for (int i = 0; i < list->count(); ++i) {
+                current << list->itemText(i);
+            }
+            if (current != entries) {
+                list->clear();
+                list->addItems(entries);
+            }
+            const int selected =
+                control.selected >= 0 && control.selected < list->count() ? control.selected : -1;
+            if (list->currentIndex() != selected) {
+                list->setCurrentIndex(selected);
+            }
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = static_cast<QCheckBox*>(widget);
+            if (box->text() != text) {
+                box->setText(text);
+            }
+            box->setChecked(control.checked);
+            break;
+        }
+        case ControlKind::OptionButton: {
+            auto* option = static_cast<QRadioButton*>(widget);
+            if (option->text() != text) {
+                option->setText(text);
+            }
+            option->setChecked(control.checked);
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = static_cast<QLabel*>(widget);
+            if (label->text() != text) {
+                label->setText(text);
+            }
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = static_cast<QPushButton*>(widget);
+            if (button->text() != text) {
+                button->setText(text);
+            }
+            break;
+        }
+        case ControlKind::Frame: {
+            auto* frame = static_cast<QGroupBox*>(widget);
+            if (frame->title() != text) {
+                frame->setTitle(text);
+            }
+            break;
+        }
+        case ControlKind::Picture:
+        case ControlKind::Line:
+        case ControlKind::Form:
+        case ControlKind::MenuItem:
+        case ControlKind::Timer:
+            break;
+    }
+    const QString tip = qs(control.tool_tip);
+    if (widget->toolTip() != tip) {
+        widget->setToolTip(tip);
+    }
+    const bool fixed_colour = style != nullptr && style->fore != kModelColour;
+    if (!fixed_colour && control.kind != ControlKind::Picture &&
+        control.kind != ControlKind::Line) {
+        const QColor colour = colour_from_bgr(control.fore_color);
+        if (widget->palette().color(QPalette::WindowText) != colour) {
+            set_text_colour(widget, colour);
+        }
+    }
+    if (widget->isEnabled() != control.enabled) {
+        widget->setEnabled(control.enabled);
+    }
+    if (widget->isHidden() == control.visible) {
+        widget->setVisible(control.visible);
+    }
+}
+
+LayoutRecord control_layout(const Control& control) {
+    if (const auto record = parse_layout_record(control.tag)) {
+        return *record;
+    }
+    LayoutRecord record;
+    if (control.design) {
+        record.left = control.design->left;
+        record.top = control.design->top;
+        record.width = control.design->width;
+        record.height = control.design->height;
+    }
+    record.font_size = control.font_size;
+    return record;
+}
+
+void place_control(QWidget* widget, const Control& control, ScaleFactors scale,
+                   const ControlStyle* style) {
+    if (widget == nullptr) {
+        return;
+    }
+    const LayoutRecord record = control_layout(control);
+    const ResizedGeometry geometry = Form_Resize(control.name, record, scale);
+
+    if (geometry.font_size > 0) {
+        const QString family =
+            style != nullptr && !style->family.empty()
+                ? QString::fromLatin1(style->family.data(),
+                                      static_cast<qsizetype>(style->family.size()))
+                : QString::fromLatin1(kDefaultFamily.data(),
+                                      static_cast<qsizetype>(kDefaultFamily.size()));
+        QFont font = design_font(family, geometry.font_size, style != nullptr && style->bold);
+        if (widget->font() != font) {
+            widget->setFont(font);
+        }
+    }
+
+    QRect rect =
+        twips_rect(geometry.left, geometry.top, geometry.width, geometry.height.value_or(0.0));
+    if (!geometry.height) {
+        // Lists keep the height their font gives them.
+        rect.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Line) {
+        // A line is drawn along its design segment; the frame needs a couple of pixels.
+        const int thickness = 2;
+        if (rect.height() < thickness) {
+            rect.setHeight(thickness);
+        }
+        if (rect.width() < thickness) {
+            rect.setWidth(thickness);
+        }
+    }
+    if (widget->geometry() != rect) {
+        widget->setGeometry(rect);
+    }
+}
+
+}  // namespace pagerprog::ui

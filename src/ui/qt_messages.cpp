@@ -1,0 +1,36 @@
+#include "ui/qt_messages.h"
+
+#include <QMessageBox>
+
+namespace pagerprog::ui {
+
+QtMessages::QtMessages(QString title, QWidget* parent)
+    : title_(std::move(title)), parent_(parent) {}
+
+MessageAnswer QtMessages::show(std::string_view text, MessageIcon icon, MessageButtons buttons) {
+    QMessageBox::Icon qt_icon = QMessageBox::NoIcon;
+    switch (icon) {
+        case MessageIcon::Warning:
+            qt_icon = QMessageBox::Warning;
+            break;
+        case MessageIcon::Information:
+            qt_icon = QMessageBox::Information;
+            break;
+        case MessageIcon::None:
+            break;
+    }
+    const bool yes_no = buttons == MessageButtons::YesNo;
+    QMessageBox box(
+        qt_icon, title_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+        yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent_.data());
+    box.setDefaultButton(yes_no ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    const int answer = box.exec();
+    if (!yes_no) {
+        return MessageAnswer::Ok;
+    }
+    // Closing a Yes/No box without choosing counts as No: nothing gets overwritten.
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+}  // namespace pagerprog::ui

@@ -1,0 +1,356 @@
+// The main window through its real widgets, on the offscreen platform: start-up state,
+// typing, lists, the edit lock, the tabs, the resize, messages and the menus.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "editor/main_window.h"
+#include "image/messages.h"
+#include "recording_messages.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/frm_about.h"
+#include "ui/qt_event_pump.h"
+#include "ui/shell_programming_runs.h"
+#include "ui/twips.h"
+
+using namespace pagerprog;
+using namespace pagerprog::ui;
+using pagerprog::ui::test::PreparedFileDialogs;
+using pagerprog::ui::test::RecordingMessages;
+
+namespace {
+
+struct Harness {
+    QTemporaryDir dir;  // the program's folder: no default.tbl in it
+    RecordingMessages messages;
+    QtEventPump pump;
+    PreparedFileDialogs dialogs;
+    std::unique_ptr<ShellProgrammingRuns> runs;
+    std::unique_ptr<MainWindow> model;
+    std::unique_ptr<Form1> window;
+
+    Harness() {
+        runs = std::make_unique<ShellProgrammingRuns>(messages);
+        MainWindowSetup setup;
+        setup.link_kind = LinkKind::Lpt;
+        setup.app_dir = dir.path().toStdString();
+        model = std::make_unique<MainWindow>(setup, messages, pump, dialogs, nullptr, runs.get());
+        window = std::make_unique<Form1>(*model);
+        runs->set_parent(window.get());
+        window->Form_Load();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    template <typename W>
+    W* get(const char* name) const {
+        return qobject_cast<W*>(window->control(name));
+    }
+};
+
+// The widget and all its ancestors up to (not including) `top` are shown.
+bool shown_within(const QWidget* widget, const QWidget* top) {
+    for (const QWidget* w = widget; w != nullptr && w != top; w = w->parentWidget()) {
+        if (w->isHidden()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The page whose area receives a point in the middle of the pages.
+QWidget* page_in_front(Form1& window) {
+    QWidget* back = window.control("picTabBack");
+    QWidget* page1 = window.control("picSet1");
+    const QPoint middle = page1->geometry().center();
+    QWidget* hit = back->childAt(middle);
+    while (hit != nullptr && hit->parentWidget() != back) {
+        hit = hit->parentWidget();
+    }
+    return hit;
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<Harness> h;
+
+  private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        QVERIFY(QTest::qWaitForWindowActive(h->window.get()));
+    }
+    void cleanup() { h.reset(); }
+
+    void startup_shows_the_model_state() {
+        QCOMPARE(h->get<QLineEdit>("txtFreq")->text(), QStringLiteral("15300000"));
+        QCOMPARE(h->get<QComboBox>("cboDefault")->currentText(), QStringLiteral("137-175MHz"));
+        QVERIFY(h->get<QCheckBox>("chkCtl(10)")->isChecked());
+        QVERIFY(!h->get<QCheckBox>("chkCtl(11)")->isChecked());
+        QCOMPARE(h->get<QLineEdit>("txtAddr(0)")->text(), QStringLiteral("1234567"));
+        QCOMPARE(h->get<QLineEdit>("txtAddr(0)")->maxLength(), 7);
+        QCOMPARE(h->window->windowTitle(), QStringLiteral("Kestrawnix Veltrano_NB V5.03"));
+        // Parallel-port build: no status line. First page in front, its tab button hidden.
+        QVERIFY(h->get<QLabel>("lblMsg")->isHidden());
+        QVERIFY(h->window->control("EMoptCode")->isHidden());
+        QVERIFY(!h->window->control("EMoptStatus")->isHidden());
+        QCOMPARE(page_in_front(*h->window), h->window->control("picSet1"));
+        QVERIFY(h->get<QRadioButton>("ModifyOpt")->isChecked());
+        QVERIFY(!h->get<QRadioButton>("WriteOpt")->isChecked());
+        QCOMPARE(h->get<QCheckBox>("chkCtl(10)")->toolTip(),
+                 QStringLiteral("Enable or disable the 1st Capcode( address )"));
+        // Every control of the model has its widget, named after it.
+        for (const Control& c : h->model->controls()) {
+            if (c.kind == ControlKind::Form || c.kind == ControlKind::MenuItem ||
+                c.kind == ControlKind::Timer) {
+                continue;
+            }
+            QWidget* w = h->window->control(c.name);
+            QVERIFY2(w != nullptr, c.name.c_str());
+            QCOMPARE(w->objectName().toStdString(), c.name);
+        }
+    }
+
+    void menus_carry_their_captions_and_shortcuts() {
+        struct Item {
+            const char* name;
+            const char* caption;
+            const char* keys;
+        };
+        const Item items[] = {
+            {"mnuOpen", "Open", "Ctrl+O"},     {"mnuSave", "Save ", "Ctrl+S"},
+            {"mnuSA", "Save As...", "Ctrl+A"}, {"mnuExit", "Exit", "Ctrl+X"},
+            {"mnuRead", "Read", "F3"},         {"mnuWrite", "Write", "F4"},
+            {"mnuVerify", "Verify", "F9"},     {"mnuAbout", "About", ""},
+        };
+        for (const Item& item : items) {
+            QAction* action = h->window->menu_item(item.name);
+            QVERIFY2(action != nullptr, item.name);
+            QCOMPARE(action->text(), QString::fromLatin1(item.caption));
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(item.keys)));
+        }
+    }
+
+    void typing_a_capcode_and_leaving_the_box_stores_it() {
+        auto* box = h->get<QLineEdit>("txtAddr(1)");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(h->model->focused(), std::string("txtAddr(1)"));
+        QCOMPARE(box->text(), QString());  // entering the box clears it
+        QTest::keyClicks(box, "1234");
+        // Leave by clicking into another box.
+        QTest::mouseClick(h->get<QLineEdit>("txtAddr(2)"), Qt::LeftButton);
+        QCOMPARE(h->model->focused(), std::string("txtAddr(2)"));
+        const PagerImage& image = h->model->image();
+        QCOMPARE(image[0x0C] & 0x7F, 0);
+        QCOMPARE(int(image[0x0D]), 0x04);
+        QCOMPARE(int(image[0x0E]), 0xD2);
+        QCOMPARE(box->text(), QStringLiteral("0001234"));
+        QVERIFY(h->messages.shown.empty());
+    }
+
+    void enter_moves_the_focus_to_the_background() {
+        auto* box = h->get<QLineEdit>("txtAddr(0)");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "77");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(h->model->focused(), std::string("picTabBack"));
+        QCOMPARE(QApplication::focusWidget(), h->window->control("picTabBack"));
+        QCOMPARE(box->text(), QStringLiteral("0000077"));
+        QCOMPARE(int(h->model->image()[0x0A]), 77);
+        QVERIFY((h->model->image()[0x08] & 0x80) != 0);  // enable bit kept
+    }
+
+    void a_rejected_entry_warns_and_keeps_the_focus() {
+        auto* box = h->get<QLineEdit>("txtAddr(0)");
+        const PagerImage before = h->model->image();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "12x");
+        QTest::mouseClick(h->get<QLineEdit>("txtPass"), Qt::LeftButton);
+        QCOMPARE(h->messages.shown.size(), std::size_t{1});
+        QCOMPARE(h->messages.shown[0].text, std::string(msg::kCapcodeNumeric));
+        QCOMPARE(h->messages.shown[0].icon, MessageIcon::Warning);
+        QCOMPARE(h->model->focused(), std::string("txtAddr(0)"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QVERIFY(h->model->image() == before);
+    }
+
+    void typed_logo_letters_arrive_in_upper_case() {
+        auto* logo = h->get<QLineEdit>("txtLogo");
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QTest::keyClicks(logo, "12-u");
+        QCOMPARE(logo->text(), QStringLiteral("12-U"));
+        const PagerImage& image = h->model->image();
+        QCOMPARE(int(image[0x2A]), 0x12);
+        QCOMPARE(int(image[0x2B]), 0xDB);
+        QCOMPARE(int(image[0x2C]), 0xCC);
+    }
+
+    void moving_over_bare_background_validates_the_box_being_edited() {
+        auto* box = h->get<QLineEdit>("txtAddr(3)");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "99");
+        QWidget* back = h->window->control("picTabBack");
+        // Between the tabs and the mode options nothing lies on the background.
+        const QPoint bare(twips_to_px(4800), twips_to_px(150));
+        QVERIFY(back->childAt(bare) == nullptr);
+        QTest::mouseMove(back, bare);
+        QTRY_COMPARE(h->model->focused(), std::string("picTabBack"));
+        QCOMPARE(box->text(), QStringLiteral("0000099"));
+        QCOMPARE(int(h->model->image()[0x16]), 99);
+    }
+
+    void picking_a_range_sets_the_frequency() {
+        auto* range = h->get<QComboBox>("cboDefault");
+        QTest::mouseClick(h->get<QLineEdit>("txtPass"), Qt::LeftButton);
+        range->setFocus(Qt::TabFocusReason);
+        QCOMPARE(h->model->focused(), std::string("cboDefault"));
+        QTest::keyClick(range, Qt::Key_Home);  // the first entry, as a person picks it
+        QCOMPARE(range->currentText(), QStringLiteral("929-932MHz"));
+        QCOMPARE(h->model->range_position(), 0);
+        QCOMPARE(h->get<QLineEdit>("txtFreq")->text(), QStringLiteral("93101250"));
+        QCOMPARE(h->get<QLabel>("lblMUTL")->text(), QStringLiteral("5"));
+        // Ranges without a channel list hide both lists.
+        QVERIFY(h->window->control("cboChannel")->isHidden());
+        QVERIFY(h->window->control("Combo1")->isHidden());
+    }
+
+    void write_mode_locks_the_editing_controls_but_not_combo1() {
+        QTest::mouseClick(h->get<QRadioButton>("WriteOpt"), Qt::LeftButton);
+        QVERIFY(h->get<QRadioButton>("WriteOpt")->isChecked());
+        QVERIFY(!h->get<QRadioButton>("ModifyOpt")->isChecked());
+        QVERIFY(!h->model->modify_mode());
+        int locked = 0;
+        for (const Control& c : h->model->controls()) {
+            QWidget* w = h->window->control(c.name);
+            if (w == nullptr) {
+                continue;
+            }
+            const std::string prefix = c.name.substr(0, 3);
+            if (prefix == "txt" || prefix == "cbo" || prefix == "chk" || prefix == "opt") {
+                QVERIFY2(!w->isEnabled(), c.name.c_str());
+                ++locked;
+            }
+        }
+        QVERIFY(locked > 20);
+        QVERIFY(h->window->control("Combo1")->isEnabled());
+        QVERIFY(h->window->control("WriteOpt")->isEnabled());
+        QVERIFY(h->window->control("ModifyOpt")->isEnabled());
+
+        QTest::mouseClick(h->get<QRadioButton>("ModifyOpt"), Qt::LeftButton);
+        QVERIFY(h->model->modify_mode());
+        QVERIFY(h->window->control("txtFreq")->isEnabled());
+        QVERIFY(h->window->control("cboCtl(3)")->isEnabled());
+    }
+
+    void tab_buttons_switch_the_pages() {
+        QTest::mouseClick(h->get<QPushButton>("EMoptStatus"), Qt::LeftButton);
+        QCOMPARE(page_in_front(*h->window), h->window->control("picSet2"));
+        QVERIFY(h->window->control("EMoptStatus")->isHidden());
+        QVERIFY(!h->window->control("EMoptCode")->isHidden());
+        QVERIFY(shown_within(h->window->control("Label4"), h->window.get()));
+
+        QTest::mouseClick(h->get<QPushButton>("EMoptCode"), Qt::LeftButton);
+        QCOMPARE(page_in_front(*h->window), h->window->control("picSet1"));
+        QVERIFY(h->window->control("EMoptCode")->isHidden());
+        QVERIFY(!h->window->control("EMoptStatus")->isHidden());
+    }
+
+    void resize_to_half_width_halves_lefts_and_widths() {
+        struct Design {
+            QRect rect;
+            int font_px;
+        };
+        const char* names[] = {"picSet1", "FrameCapcode", "txtAddr(0)", "chkCtl(10)",
+                               "lblMUTL", "ModifyOpt",    "cboDefault"};
+        std::vector<Design> design;
+        for (const char* name : names) {
+            QWidget* w = h->window->control(name);
+            design.push_back({w->geometry(), w->font().pixelSize()});
+        }
+        const QSize full = Form1::design_client_size();
+        QCOMPARE(h->window->client()->size(), full);
+
+        h->window->resize_client(QSize(full.width() / 2, full.height()));
+        QTRY_COMPARE(h->window->client()->size(), QSize(full.width() / 2, full.height()));
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            QWidget* w = h->window->control(names[i]);
+            const QRect r = w->geometry();
+            const QRect d = design[i].rect;
+            QVERIFY2(std::abs(r.left() - d.left() / 2) <= 1, names[i]);
+            QVERIFY2(std::abs(r.width() - d.width() / 2) <= 1, names[i]);
+            QCOMPARE(r.top(), d.top());
+            const bool list = QByteArray(names[i]).startsWith("cbo");
+            if (list) {
+                QCOMPARE(r.height(), w->sizeHint().height());
+            } else {
+                QCOMPARE(r.height(), d.height());
+            }
+            // Fonts follow the smaller factor: half.
+            QVERIFY2(std::abs(w->font().pixelSize() - design[i].font_px / 2) <= 1, names[i]);
+        }
+
+        // Back to the design size: exactly the design layout, no drift.
+        h->window->resize_client(full);
+        QTRY_COMPARE(h->window->client()->size(), full);
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            QCOMPARE(h->window->control(names[i])->geometry(), design[i].rect);
+        }
+    }
+
+    void controls_stand_at_their_design_positions() {
+        // 15 twips a pixel at design size.
+        QCOMPARE(Form1::design_client_size(), QSize(634, 446));
+        QCOMPARE(h->window->control("picSet1")->geometry(), QRect(18, 22, 597, 396));
+        QCOMPARE(h->window->control("ModifyOpt")->geometry(), twips_rect(5736, 120, 1488, 204));
+        QCOMPARE(h->window->control("FrameCapcode")->geometry(), twips_rect(444, 1368, 8016, 2016));
+    }
+
+    void pager_commands_say_that_there_is_no_link() {
+        bool dialog_seen = false;
+        h->runs->set_on_shown([&](Form2& dialog) {
+            dialog_seen = dialog.isVisible() && dialog.windowTitle() == "Pager Program";
+        });
+        h->window->menu_item("mnuRead")->trigger();
+        QVERIFY(dialog_seen);
+        QCOMPARE(h->messages.shown.size(), std::size_t{1});
+        QCOMPARE(h->messages.shown[0].text, std::string(msg::kNoProgrammerLink));
+        QCOMPARE(h->model->state().PagerCommand, PagerCommand::Read);
+    }
+
+    void about_shows_title_version_and_spacing_line() {
+        QString title, version, spacing;
+        h->window->set_dialog_runner([&](QDialog& dialog) {
+            auto& about = static_cast<frmAbout&>(dialog);
+            title = qobject_cast<QLabel*>(about.control("lblTitle"))->text();
+            version = qobject_cast<QLabel*>(about.control("lblVersion"))->text();
+            spacing = qobject_cast<QLabel*>(about.control("Label3"))->text();
+            QTest::mouseClick(qobject_cast<QPushButton*>(about.control("cmdOK")), Qt::LeftButton);
+        });
+        h->window->menu_item("mnuAbout")->trigger();
+        QCOMPARE(title, QStringLiteral("Veltrano_NB  Pager Programmer"));
+        QCOMPARE(version, QStringLiteral("Version 5.03(2008.12.12)"));
+        QCOMPARE(spacing, QStringLiteral("929-932MHz : Channel Spacing = 5KHz"));
+        QCOMPARE(h->model->focused(), std::string("picTabBack"));
+    }
+
+    void exit_closes_the_window() {
+        h->window->menu_item("mnuExit")->trigger();
+        QVERIFY(h->model->ended());
+        QVERIFY(!h->window->isVisible());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
