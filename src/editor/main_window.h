@@ -7,8 +7,12 @@
 //
 // Events: a view turns what the person does into the event calls below and mirrors the
 // controls back when the observer hears `control_changed`. Every event call refuses
-// (returns false / nothing) a control that does not exist, is hidden, is disabled or
-// cannot take that event; a refused event changes nothing.
+// (returns false / nothing) a control that does not exist, is hidden, is disabled (itself
+// or a control that holds it) or cannot take that event; a refused event changes nothing
+// and, where the view may already show the change, reports the control as changed so the
+// view reads it back. Acting on a control that takes the focus (typing, ticking, picking,
+// pressing) first brings the focus to it, as a mouse click does; when the control that had
+// the focus keeps it (it rejected its entry), the event is refused.
 // - focus(name): the model owns the focus. It runs the old control's LostFocus, then the
 //   new one's GotFocus. A LostFocus that sends the focus back (a rejected entry) makes the
 //   model keep the focus on the old control and run its GotFocus again.
