@@ -175,9 +175,9 @@ void PpdevPortIo::Out32(std::uint16_t port, std::uint8_t value) {
 
 std::string PpdevPortIo::problem() const {
     std::string text;
-    bool any_port = false;
+    bool any_tried_port = false;
     for (const Port& port : ports_) {
-        any_port = any_port || port.exists;
+        any_tried_port = any_tried_port || port.exists;
         if (!port.problem.empty()) {
             if (!text.empty()) {
                 text += '\n';
@@ -185,13 +185,33 @@ std::string PpdevPortIo::problem() const {
             text += port.problem;
         }
     }
-    if (!any_port && !ports_.empty()) {
-        text = "No parallel port is known to the system at 0x378, 0x278 or 0x3BC (" +
-               (proc_root_ / "sys" / "dev" / "parport").string() +
+    if (ports_.empty() || any_tried_port) {
+        return text;
+    }
+    // None of the bases asked for has a port: say what the system has instead.
+    for (const std::uint16_t base : lpt::kBases) {
+        if (ppdev_device_for_base(base, proc_root_, dev_root_)) {
+            return text;  // a legacy port exists, it just was not asked for
+        }
+    }
+    const std::filesystem::path listing = proc_root_ / "sys" / "dev" / "parport";
+    std::string known;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(listing, error)) {
+        const std::string name = entry.path().filename().string();
+        long address = -1;
+        if (name.rfind("parport", 0) == 0 && std::ifstream(entry.path() / "base-addr") >> address) {
+            known += (known.empty() ? "" : ", ") + name + " at " +
+                     hex_base(static_cast<std::uint16_t>(address));
+        }
+    }
+    if (known.empty()) {
+        return "No parallel port is known to the system (" + listing.string() +
                " lists none). Check that the port is enabled and the parport_pc and ppdev "
                "drivers are loaded.";
     }
-    return text;
+    return "The system's parallel ports (" + known +
+           ") are not at 0x378, 0x278 or 0x3BC, where the programmer board is looked for.";
 }
 
 }  // namespace pagerprog

@@ -34,13 +34,13 @@ class Clock;
 
 // Fault switches.
 struct SimulatedLptFaults {
-    bool absent = false;                  // no board on the port: DI never 1
-    std::optional<bool> di_stuck;         // DI held at this level whatever the board does
-    bool wrong_read_checksum = false;     // a read's checksum byte is one too high
-    std::optional<int> stuck_cell;        // a pager byte that keeps its value on a store
-    std::optional<int> stop_after_bytes;  // dead (DI 0) once this many data bytes
-                                          // (checksums included) have moved
-    std::uint32_t store_ms = 2;           // how long the pager takes to store a write
+    bool absent = false;                    // no board on the port: DI never 1
+    std::optional<bool> di_stuck{};         // DI held at this level whatever the board does
+    bool wrong_read_checksum = false;       // a read's checksum byte is one too high
+    std::optional<int> stuck_cell{};        // a pager byte that keeps its value on a store
+    std::optional<int> stop_after_bytes{};  // dead (DI 0) once this many data bytes
+                                            // (checksums included) have moved
+    std::uint32_t store_ms = 2;             // how long the pager takes to store a write
 };
 
 enum class BoardCommand { Write, Read, Success, Reset, Unknown };

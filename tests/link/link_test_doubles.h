@@ -1,0 +1,137 @@
+// Recording stand-ins for the link's collaborators: message boxes, the progress view,
+// and a port that remembers every access (with the fake clock's time) before passing
+// it on.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/fake_clock.h"
+#include "link/host.h"
+#include "link/port_io.h"
+#include "link/progress_view.h"
+
+namespace pagerprog::test {
+
+struct ShownMessage {
+    std::string text;
+    MessageIcon icon;
+    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
+inline ShownMessage warning(std::string_view text) {
+    return {std::string(text), MessageIcon::Warning};
+}
+inline ShownMessage information(std::string_view text) {
+    return {std::string(text), MessageIcon::Information};
+}
+
+class RecordingMessages final : public Messages {
+  public:
+    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons) override {
+        shown.push_back({std::string(text), icon});
+        return MessageAnswer::Ok;
+    }
+    std::vector<ShownMessage> shown;
+};
+
+class CountingPump final : public EventPump {
+  public:
+    void pump() override { ++count; }
+    int count = 0;
+};
+
+struct PortAccess {
+    bool write;
+    std::uint16_t port;
+    std::uint8_t value;
+    std::int64_t ns;  // the fake clock's time, when one is given
+};
+
+class RecordingPortIo final : public PortIo {
+  public:
+    explicit RecordingPortIo(PortIo& inner, const FakeClock* clock = nullptr)
+        : inner_(inner), clock_(clock) {}
+
+    std::uint8_t Inp32(std::uint16_t port) override {
+        const std::uint8_t value = inner_.Inp32(port);
+        accesses.push_back({false, port, value, now()});
+        return value;
+    }
+    void Out32(std::uint16_t port, std::uint8_t value) override {
+        inner_.Out32(port, value);
+        accesses.push_back({true, port, value, now()});
+    }
+
+    std::vector<std::uint8_t> writes_to(std::uint16_t port) const {
+        std::vector<std::uint8_t> values;
+        for (const auto& access : accesses) {
+            if (access.write && access.port == port) {
+                values.push_back(access.value);
+            }
+        }
+        return values;
+    }
+    bool touched(std::uint16_t port) const {
+        for (const auto& access : accesses) {
+            if (access.port == port) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int reads_of(std::uint16_t port) const {
+        int count = 0;
+        for (const auto& access : accesses) {
+            count += !access.write && access.port == port ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::vector<PortAccess> accesses;
+
+  private:
+    std::int64_t now() const { return clock_ != nullptr ? clock_->elapsed_ns() : 0; }
+
+    PortIo& inner_;
+    const FakeClock* clock_;
+};
+
+// A port with nothing behind it but a latch, whose status reads come from a script
+// (then 0xFF once the script has run out).
+class ScriptedPortIo final : public PortIo {
+  public:
+    std::uint8_t Inp32(std::uint16_t port) override {
+        if (port == status_port && !status.empty()) {
+            const std::uint8_t value = status.front();
+            status.pop_front();
+            return value;
+        }
+        return port == status_port ? 0xFF : latch;
+    }
+    void Out32(std::uint16_t, std::uint8_t value) override { latch = value; }
+
+    std::uint16_t status_port = 889;
+    std::deque<std::uint8_t> status;
+    std::uint8_t latch = 0;
+};
+
+class RecordingView final : public ProgressView {
+  public:
+    void set_pb1_position(int position) override { positions.push_back(position); }
+    void set_pb1_maximum(int value) override { maximum = value; }
+    void set_pb1_colour(BarColour value) override { colours.push_back(value); }
+    void set_pb1_visible(bool value) override { visible = value; }
+    void set_label1_text(std::string_view text) override { labels.emplace_back(text); }
+
+    std::vector<int> positions;
+    std::vector<BarColour> colours;
+    std::vector<std::string> labels;
+    int maximum = kPB1DesignMaximum;
+    bool visible = false;
+};
+
+}  // namespace pagerprog::test

@@ -1,0 +1,131 @@
+// The simulated board's own side of the protocol, where the link's tests do not
+// already show it.
+#include "link/simulated_lpt_board.h"
+
+#include <gtest/gtest.h>
+
+#include "image/messages.h"
+#include "link/fake_clock.h"
+#include "link/lpt_link.h"
+#include "link_test_doubles.h"
+
+namespace pagerprog {
+namespace {
+
+constexpr std::uint8_t kDi = 0x08;  // status bit 3, reads 0 when DI = 1
+
+TEST(SimulatedLptBoard, AnswersOnlyOnItsOwnBase) {
+    FakeClock clock;
+    SimulatedLptBoard board(clock, 632);
+    board.Out32(888, 0x55);
+    board.Out32(632, 0x30);
+
+    EXPECT_EQ(board.Inp32(888), 0xFF);
+    EXPECT_EQ(board.Inp32(889), 0xFF);
+    EXPECT_EQ(board.Inp32(632), 0x30);
+    EXPECT_EQ(board.Inp32(633) & kDi, 0);  // waiting with D0 low: DI = 1
+}
+
+TEST(SimulatedLptBoard, StartHandshakeIsLevelBasedAndEndsWithAPulse) {
+    FakeClock clock;
+    SimulatedLptBoard board(clock);
+    board.set_data_register(0xFD);  // D0 already high when the host begins
+
+    EXPECT_EQ(board.Inp32(889) & kDi, kDi);  // D0 high: DI = 0
+    board.Out32(888, 0xFC);
+    EXPECT_EQ(board.Inp32(889) & kDi, 0);  // D0 low: DI = 1
+    board.Out32(888, 0xFD);
+    EXPECT_EQ(board.Inp32(889) & kDi, kDi);  // the pulse, once
+    EXPECT_EQ(board.Inp32(889) & kDi, 0);
+    EXPECT_EQ(board.Inp32(889) & kDi, 0);
+}
+
+TEST(SimulatedLptBoard, AbsentBoardNeverShowsDi) {
+    FakeClock clock;
+    SimulatedLptBoard board(clock);
+    board.set_faults({.absent = true});
+    for (const std::uint8_t value : {0xFC, 0xFD, 0xFC, 0xFD}) {
+        board.Out32(888, value);
+        EXPECT_EQ(board.Inp32(889) & kDi, kDi);
+    }
+}
+
+TEST(SimulatedLptBoard, WriteWithAWrongChecksumStoresNothingAndKeepsDiLow) {
+    FakeClock clock;
+    SimulatedLptBoard board(clock);
+    PagerImage blank{};
+    blank.fill(0xFF);
+    board.set_pager(blank);
+    test::RecordingMessages messages;
+    NullEventPump pump;
+    LptLink link(board, clock, messages, pump);
+    link.set_LptBase(888);
+
+    ASSERT_TRUE(link.start_signal());
+    link.write_command();
+    link.write_data(0);  // start word
+    link.write_data(1);  // one word
+    board.Out32(888, 0xFD);
+    ASSERT_TRUE(link.wait_DI(1));
+    link.write_data(0x12);
+    link.write_data(0x34);
+    link.write_data(0x47);  // should be 0x46
+    board.Out32(888, 0xFD);
+
+    EXPECT_EQ(board.Inp32(889) & kDi, kDi);
+    clock.advance_ms(100);
+    EXPECT_EQ(board.Inp32(889) & kDi, kDi);
+    EXPECT_EQ(board.stores(), 0);
+    EXPECT_EQ(board.pager(), blank);
+    EXPECT_EQ(board.last_checksum(), 0x47);
+}
+
+TEST(SimulatedLptBoard, StoreHoldsDiLowForTheStoreTime) {
+    FakeClock clock(0, 0);  // time moves only when the test says so
+    SimulatedLptBoard board(clock);
+    board.set_faults({.store_ms = 40});
+    test::RecordingMessages messages;
+    NullEventPump pump;
+    FakeClock link_clock;  // the link's own delays do not move the board's time
+    LptLink link(board, link_clock, messages, pump);
+    link.set_LptBase(888);
+
+    ASSERT_TRUE(link.start_signal());
+    link.write_command();
+    link.write_data(2);  // bytes 4 and 5
+    link.write_data(1);
+    board.Out32(888, 0xFD);
+    link.write_data(0xAB);
+    link.write_data(0xCD);
+    link.write_data(0x78);
+    board.Out32(888, 0xFD);
+
+    clock.advance_ms(39);
+    EXPECT_EQ(board.Inp32(889) & kDi, kDi);
+    clock.advance_ms(1);
+    EXPECT_EQ(board.Inp32(889) & kDi, 0);
+    EXPECT_EQ(board.stores(), 1);
+    EXPECT_EQ(board.pager()[4], 0xAB);
+    EXPECT_EQ(board.pager()[5], 0xCD);
+    EXPECT_TRUE(board.waiting_for_start());
+}
+
+TEST(SimulatedLptBoard, WatchdogReturnsToWaitingAfterFiftyQuietMilliseconds) {
+    FakeClock clock(0, 0);
+    SimulatedLptBoard board(clock);
+    board.Out32(888, 0xFD);
+    board.Out32(888, 0xFC);
+    board.Out32(888, 0xFD);  // the pulse: now inside an exchange
+    board.Out32(888, 0xFC);  // one command bit
+    ASSERT_FALSE(board.waiting_for_start());
+
+    clock.advance_ms(49);
+    (void)board.Inp32(889);
+    EXPECT_FALSE(board.waiting_for_start());
+    clock.advance_ms(1);
+    EXPECT_EQ(board.Inp32(889) & kDi, 0);  // D0 low: waiting, DI = 1
+    EXPECT_TRUE(board.waiting_for_start());
+}
+
+}  // namespace
+}  // namespace pagerprog
