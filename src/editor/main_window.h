@@ -179,6 +179,8 @@ class MainWindow {
     void picTabBack_MouseMove();
     // The programmer link's verdict (USB connection polling): status line and "Pager" menu.
     void set_link_status(bool connected);
+    // Starts or stops the 1000 ms connection polling (`Timer1`); disabled at start.
+    void set_polling(bool enabled);
 
     // ----- Menus
     void mnuOpen_Click();

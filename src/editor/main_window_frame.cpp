@@ -73,6 +73,10 @@ void MainWindow::set_link_status(bool connected) {
     controls_.set_enabled("mnuPager", connected);
 }
 
+void MainWindow::set_polling(bool enabled) {
+    controls_.set_enabled("Timer1", enabled);
+}
+
 // ----- Pager commands
 
 void MainWindow::start_run(PagerCommand command) {

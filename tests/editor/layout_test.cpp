@@ -162,3 +162,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace pagerprog::test
+
+namespace pagerprog::test {
+namespace {
+
+// ----- Texts a person reads, odd spellings and trailing blanks included
+
+struct TextCase {
+    const char* control;
+    const char* text;
+    const char* tool_tip;
+};
+
+class ControlTexts : public EditorTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ControlTexts, AreTheProgramsOwn) {
+    start();
+    EXPECT_EQ(ctl(GetParam().control).text, GetParam().text);
+    EXPECT_EQ(ctl(GetParam().control).tool_tip, GetParam().tool_tip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlTexts,
+    ::testing::Values(
+        TextCase{"FrameOthers", "Otehrs", ""},
+        TextCase{"chkCtl(3)", "Lock Enable ", "Pager extension function enable"},
+        TextCase{"lblCtlCaption(7)", "Character Set Of Pager ", ""},
+        TextCase{"chkPass", "Password Modification Enable ", ""},
+        TextCase{"optAuto2", "2rd Capcode Auto Increase",
+                 "2nd capcode always increments by one after writed"},
+        TextCase{"lblCtlCaption(1)", "Low Battery Alter Time",
+                 "The pager emits an alert when it enters a low-battery contion for the selected "
+                 "time"},
+        TextCase{"txtAddr(2)", "1234567",
+                 "Please input 3rd Capcode( 7 Dec digits between 8 and 2097151 )"},
+        TextCase{"mnuSave", "Save ", ""}, TextCase{"ModifyOpt", "Modify Mode", ""}));
+
+TEST_F(EditorTest, ListsCarryTheirEntriesInOrder) {
+    start();
+    EXPECT_EQ(ctl("cboBaud").entries,
+              (std::vector<std::string>{"2400 bps", " 512 bps", "1200 bps"}));
+    EXPECT_EQ(ctl("cboCtl(7)").entries, (std::vector<std::string>{"Standard", "OEC(china)"}));
+    EXPECT_EQ(ctl("cboDefault").entries.back(), "130-180MHz-GP(RoHS)");
+    EXPECT_EQ(ctl("Combo1").entries, (std::vector<std::string>{"5KHz", "6.25KHz", "Auto"}));
+    EXPECT_EQ(ctl("txtFreq").max_length, 8);
+    EXPECT_EQ(ctl("txtLogo").max_length, 12);
+    EXPECT_EQ(ctl("txtControl(1)").max_length, 2);
+}
+
+}  // namespace
+}  // namespace pagerprog::test

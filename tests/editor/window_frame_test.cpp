@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Menus, PagerCommands,
 
 TEST_F(EditorTest, LinkStatusColoursTheStatusLineAndGatesThePagerMenu) {
     start(LinkKind::Usb);
+    EXPECT_FALSE(ctl("Timer1").enabled);
+    w().set_polling(true);
+    EXPECT_TRUE(ctl("Timer1").enabled);
     w().set_link_status(false);
     EXPECT_EQ(ctl("lblMsg").text, "  The Programmed Board Disconnect !");
     EXPECT_EQ(ctl("lblMsg").fore_color, 255u);
