@@ -123,7 +123,7 @@ std::string clip_characters(std::string_view text, int limit) {
 
 bool MainWindow::accepts_input(std::string_view name) const {
     const Control* c = controls_.find(name);
-    if (c == nullptr || c->kind == ControlKind::Form)
+    if (ended_ || c == nullptr || c->kind == ControlKind::Form)
         return false;
     // The control and every control that holds it must be visible and enabled.
     for (int depth = 0; c != nullptr && depth < 16; ++depth) {

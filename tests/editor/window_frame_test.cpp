@@ -146,6 +146,10 @@ TEST_F(EditorTest, ExitEndsTheProgramWithoutAsking) {
     EXPECT_EQ(host_.ends, 1);
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_FALSE(fs::exists(dir_ / "default.tbl"));
+    // No handler runs after the end.
+    EXPECT_FALSE(w().select("cboDefault", 0));
+    EXPECT_FALSE(w().menu("mnuSave"));
+    EXPECT_EQ(host_.ends, 1);
 }
 
 // ----- What a view hears
