@@ -1,0 +1,176 @@
+// Timing of the parallel-port link on the real clock against the simulated board:
+// a full write + verify against the protocol floor, and the length of every step.
+//
+// The floor is what the data alone costs at the minimum step: 2 directions x 79 bytes
+// (2 header bytes, 76 data bytes, 1 checksum) x 16 steps x 0.6 ms = 1.517 s. The
+// handshakes, the command codes and the closing sequence come on top (about 1 %).
+//
+// Usage: bench_lpt_transfer [runs]   (default 5)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/host.h"
+#include "link/lpt_link.h"
+#include "link/simulated_lpt_board.h"
+#include "link/system_clock.h"
+#include "link/trace_sink.h"
+
+namespace {
+
+using namespace pagerprog;
+
+class SilentMessages final : public Messages {
+  public:
+    MessageAnswer show(std::string_view text, MessageIcon, MessageButtons) override {
+        last = text;
+        ++count;
+        return MessageAnswer::Ok;
+    }
+    std::string last;
+    int count = 0;
+};
+
+// Keeps the trace in memory, with nanosecond times.
+class TraceRecorder final : public TraceSink {
+  public:
+    struct Event {
+        enum Kind { Mark, Out, In } kind;
+        std::int64_t ns;
+        std::uint16_t port;
+        std::string what;
+    };
+    void mark(std::int64_t ns, std::string_view what) override {
+        events.push_back({Event::Mark, ns, 0, std::string(what)});
+    }
+    void port_out(std::int64_t ns, std::uint16_t port, std::uint8_t) override {
+        events.push_back({Event::Out, ns, port, {}});
+    }
+    void port_in(std::int64_t ns, std::uint16_t port, std::uint8_t) override {
+        events.push_back({Event::In, ns, port, {}});
+    }
+    std::vector<Event> events;
+};
+
+// Length of each step: from a data-register write to the next event of the trace.
+// The start handshake writes its D0 low and its second D0 high without a delay (the
+// DI waits follow at once); those two are left out.
+std::vector<double> step_lengths_us(const std::vector<TraceRecorder::Event>& events) {
+    std::vector<double> steps;
+    int start_writes = -1;  // data writes since "start_signal"; -1 outside it
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        const auto& e = events[i];
+        if (e.kind == TraceRecorder::Event::Mark) {
+            if (e.what == "start_signal") {
+                start_writes = 0;
+            } else if (e.what.rfind("wait_DI", 0) != 0) {
+                start_writes = -1;
+            }
+            continue;
+        }
+        if (e.kind != TraceRecorder::Event::Out) {
+            continue;
+        }
+        if (start_writes >= 0 && ++start_writes >= 2) {
+            continue;
+        }
+        steps.push_back(static_cast<double>(events[i + 1].ns - e.ns) / 1000.0);
+    }
+    return steps;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    constexpr double kFloorSeconds = 2.0 * 79 * 16 * 0.6e-3;
+
+    SystemClock clock;
+    SimulatedLptBoard board(clock);
+    SilentMessages messages;
+    NullEventPump pump;
+    LptLink link(board, clock, messages, pump);
+
+    PagerImage image{};
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    }
+
+    auto started = std::chrono::steady_clock::now();
+    if (!link.detect_programmer()) {
+        std::printf("no board found: %s\n", messages.last.c_str());
+        return 1;
+    }
+    std::printf("detection (probe of 0x378, two 50 ms waits): %.1f ms\n",
+                seconds_since(started) * 1e3);
+
+    std::vector<double> walls;
+    std::vector<double> steps;
+    TraceRecorder trace;
+    for (int run = 0; run < runs; ++run) {
+        PagerImage blank{};
+        blank.fill(0xFF);
+        board.set_pager(blank);
+        trace.events.clear();
+        trace.events.reserve(20000);
+        link.set_trace(&trace);
+        started = std::chrono::steady_clock::now();
+        link.set_TransferError(false);
+        link.write_pager(image, 0, kImageUpperBound);
+        link.lpt_verify(image);
+        walls.push_back(seconds_since(started));
+        link.set_trace(nullptr);
+        if (link.TransferError() || board.pager() != image) {
+            std::int64_t gap = 0;
+            for (std::size_t i = 1; i < trace.events.size(); ++i) {
+                gap = std::max(gap, trace.events[i].ns - trace.events[i - 1].ns);
+            }
+            std::printf("run %d failed: %s (longest pause between two port events: %.1f ms)\n",
+                        run + 1, messages.last.c_str(), static_cast<double>(gap) / 1e6);
+            return 1;
+        }
+        const auto run_steps = step_lengths_us(trace.events);
+        steps.insert(steps.end(), run_steps.begin(), run_steps.end());
+    }
+
+    std::printf("\nwrite + verify (write_pager, lpt_verify), %d runs\n", runs);
+    std::printf("  protocol floor     %.4f s (2 x 79 bytes x 16 steps x 0.6 ms)\n", kFloorSeconds);
+    const double best = *std::min_element(walls.begin(), walls.end());
+    const double median = percentile(walls, 0.5);
+    const double worst = *std::max_element(walls.begin(), walls.end());
+    std::printf("  wall time          min %.4f s  median %.4f s  max %.4f s\n", best, median,
+                worst);
+    std::printf(
+        "  against the floor  min %+.2f %%  median %+.2f %%  max %+.2f %%  (goal: within 5 %%)\n",
+        (best / kFloorSeconds - 1) * 100, (median / kFloorSeconds - 1) * 100,
+        (worst / kFloorSeconds - 1) * 100);
+
+    const auto below =
+        std::count_if(steps.begin(), steps.end(), [](double us) { return us <= 600.0; });
+    std::printf("\nstep delays, %zu steps (each must exceed 600 us)\n", steps.size());
+    std::printf("  min %.2f us  median %.2f us  p99 %.2f us  p99.9 %.2f us  max %.2f us\n",
+                percentile(steps, 0.0), percentile(steps, 0.5), percentile(steps, 0.99),
+                percentile(steps, 0.999), percentile(steps, 1.0));
+    std::printf("  steps not above 600 us: %ld\n", static_cast<long>(below));
+
+    started = std::chrono::steady_clock::now();
+    board.set_pager(PagerImage{});
+    link.lpt_WriteSeqential(image);
+    std::printf("\nwhole write entry (detect, write, verify, success): %.4f s, %s\n",
+                seconds_since(started), messages.last.c_str());
+    return below == 0 ? 0 : 2;
+}
