@@ -3,16 +3,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStyle>
+#include <QVariant>
+#include <algorithm>
 
 #include "editor/layout_record.h"
 #include "ui/design_font.h"
+#include "ui/design_style.h"
+#include "ui/frame_box.h"
 #include "ui/tab_background.h"
 #include "ui/twips.h"
 
@@ -47,13 +51,89 @@ void set_text_colour(QWidget* widget, const QColor& colour) {
 
 QWidget* create_picture(const Control& control, QWidget* parent) {
     if (control.name == "picTabBack") {
-        return new TabBackground(parent);
+        auto* back = new TabBackground(parent);
+        // It takes the focus when clicked or when the mouse moves over it.
+        back->setMouseTracking(true);
+        back->setFocusPolicy(Qt::ClickFocus);
+        return back;
     }
     auto* picture = new QWidget(parent);
     return picture;
 }
 
+// The font size that placing gave a widget, before any fitting.
+constexpr const char* kPlacedPixels = "pagerprogPlacedPixels";
+
+QString caption_of(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return {};
+}
+
+// Width left for the caption's text inside the widget.
+int caption_room(const QWidget* widget) {
+    const QStyle* style = widget->style();
+    if (qobject_cast<const QCheckBox*>(widget) != nullptr) {
+        return widget->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) -
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
+    }
+    if (qobject_cast<const QRadioButton*>(widget) != nullptr) {
+        return widget->width() -
+               style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) -
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
+    }
+    if (qobject_cast<const QPushButton*>(widget) != nullptr) {
+        return widget->width() - 8;
+    }
+    return widget->width() - 2;
+}
+
 }  // namespace
+
+void fit_caption(QWidget* widget) {
+    const QVariant placed = widget->property(kPlacedPixels);
+    if (!placed.isValid()) {
+        return;
+    }
+    const QString text = caption_of(widget);
+    const int base = placed.toInt();
+    QFont font = widget->font();
+    font.setPixelSize(base);
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label != nullptr) {
+        // A label tall enough for two lines wraps its text; a one-line label keeps one
+        // line and must fit it.
+        const bool two_lines = widget->height() >= 2 * QFontMetrics(font).lineSpacing();
+        label->setWordWrap(two_lines);
+        if (two_lines) {
+            if (widget->font() != font) {
+                widget->setFont(font);
+            }
+            return;
+        }
+    }
+    const int room = caption_room(widget);
+    // Down to three quarters of the placed size; below that the text is clipped rather
+    // than becoming unreadable.
+    const int smallest = std::max(1, (base * 3 + 3) / 4);
+    int size = base;
+    while (size > smallest && !text.isEmpty() &&
+           QFontMetrics(font).horizontalAdvance(text) > room) {
+        --size;
+        font.setPixelSize(size);
+    }
+    if (widget->font() != font) {
+        widget->setFont(font);
+    }
+}
+
+int list_height(const QFont& font) {
+    return QFontMetrics(font).height() + 8;
+}
 
 QColor colour_from_bgr(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
@@ -103,7 +183,7 @@ QWidget* create_control_widget(const Control& control, QWidget* parent, const Co
             widget = create_picture(control, parent);
             break;
         case ControlKind::Frame:
-            widget = new QGroupBox(parent);
+            widget = new FrameBox(parent);
             break;
         case ControlKind::Line: {
             auto* line = new QFrame(parent);
@@ -119,6 +199,7 @@ QWidget* create_control_widget(const Control& control, QWidget* parent, const Co
             return nullptr;
     }
     widget->setObjectName(qs(control.name));
+    widget->setStyle(design_style());
     if (style != nullptr) {
         if (style->back != kNoBackground) {
             fill_background(widget, rgb(style->back));
@@ -200,10 +281,7 @@ void mirror_control(QWidget* widget, const Control& control, const ControlStyle*
             break;
         }
         case ControlKind::Frame: {
-            auto* frame = static_cast<QGroupBox*>(widget);
-            if (frame->title() != text) {
-                frame->setTitle(text);
-            }
+            static_cast<FrameBox*>(widget)->setTitle(text);
             break;
         }
         case ControlKind::Picture:
@@ -212,6 +290,9 @@ void mirror_control(QWidget* widget, const Control& control, const ControlStyle*
         case ControlKind::MenuItem:
         case ControlKind::Timer:
             break;
+    }
+    if (caption_of(widget) != QString()) {
+        fit_caption(widget);
     }
     const QString tip = qs(control.tool_tip);
     if (widget->toolTip() != tip) {
@@ -267,13 +348,14 @@ void place_control(QWidget* widget, const Control& control, ScaleFactors scale,
         if (widget->font() != font) {
             widget->setFont(font);
         }
+        widget->setProperty(kPlacedPixels, font.pixelSize());
     }
 
     QRect rect =
         twips_rect(geometry.left, geometry.top, geometry.width, geometry.height.value_or(0.0));
     if (!geometry.height) {
-        // Lists keep the height their font gives them.
-        rect.setHeight(widget->sizeHint().height());
+        // Lists keep the height their font gives them: a line of text and the frame.
+        rect.setHeight(list_height(widget->font()));
     } else if (control.kind == ControlKind::Line) {
         // A line is drawn along its design segment; the frame needs a couple of pixels.
         const int thickness = 2;
@@ -287,6 +369,7 @@ void place_control(QWidget* widget, const Control& control, ScaleFactors scale,
     if (widget->geometry() != rect) {
         widget->setGeometry(rect);
     }
+    fit_caption(widget);
 }
 
 }  // namespace pagerprog::ui

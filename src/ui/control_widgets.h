@@ -27,6 +27,14 @@ LayoutRecord control_layout(const Control& control);
 void place_control(QWidget* widget, const Control& control, ScaleFactors scale,
                    const ControlStyle* style);
 
+// Fits a one-line caption (label, check box, option, button) into the widget's width by
+// taking its font down from the placed size, by a quarter at most. Labels tall enough for
+// two lines wrap instead.
+void fit_caption(QWidget* widget);
+
+// The height a drop-down list takes with `font`: one line of text and its frame.
+int list_height(const QFont& font);
+
 // 0xBBGGRR as the model keeps colours -> QColor.
 QColor colour_from_bgr(std::uint32_t bgr);
 

@@ -13,6 +13,7 @@
 #include "ui/control_widgets.h"
 #include "ui/form1_style.h"
 #include "ui/frm_about.h"
+#include "ui/tab_background.h"
 #include "ui/twips.h"
 
 namespace pagerprog::ui {
@@ -30,11 +31,12 @@ QString qs(const std::string& text) {
 Form1::Form1(MainWindow& model, QWidget* parent)
     : QMainWindow(parent),
       model_(model),
-      client_(new QWidget(this)),
+      client_(new TabBackground(this)),
       binder_(std::make_unique<ControlBinder>(model, this)),
       run_dialog_([](QDialog& dialog) { dialog.exec(); }) {
     setObjectName(
         QString::fromLatin1(kWindowName.data(), static_cast<qsizetype>(kWindowName.size())));
+    // The background texture also shows in the thin strips the background picture leaves.
     client_->setObjectName(QStringLiteral("client"));
     setCentralWidget(client_);
     // Small enough for any screen, large enough that every control keeps some pixels.

@@ -9,8 +9,6 @@ namespace pagerprog::ui {
 
 TabBackground::TabBackground(QWidget* parent)
     : QWidget(parent), tile_(QPixmap::fromImage(background_texture())) {
-    setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

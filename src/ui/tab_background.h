@@ -1,6 +1,6 @@
 // The main window's background picture `picTabBack`: the grey texture tiled edge to edge
 // from the top-left corner, and a signal when the mouse moves over bare background
-// (not over a control lying on it).
+// (not over a control lying on it) while mouse tracking is on.
 #pragma once
 
 #include <QPixmap>

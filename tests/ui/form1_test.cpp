@@ -15,6 +15,7 @@
 #include "editor/main_window.h"
 #include "image/messages.h"
 #include "recording_messages.h"
+#include "ui/control_widgets.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/frm_about.h"
@@ -293,7 +294,9 @@ class Form1Test : public QObject {
             QCOMPARE(r.top(), d.top());
             const bool list = QByteArray(names[i]).startsWith("cbo");
             if (list) {
-                QCOMPARE(r.height(), w->sizeHint().height());
+                // A list keeps the height of its (now smaller) font, not the scaled one.
+                QCOMPARE(r.height(), list_height(w->font()));
+                QVERIFY(r.height() < d.height());
             } else {
                 QCOMPARE(r.height(), d.height());
             }
