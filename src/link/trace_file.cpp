@@ -5,6 +5,24 @@
 
 namespace pagerprog {
 
+std::optional<std::filesystem::path> trace_option_path(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == kTraceOptionPrefix) {
+            if (i + 1 < argc && argv[i + 1][0] != '\0') {
+                return std::filesystem::path(argv[i + 1]);
+            }
+            return std::nullopt;
+        }
+        if (argument.starts_with(kTraceOptionPrefix) &&
+            argument.size() > kTraceOptionPrefix.size() + 1 &&
+            argument[kTraceOptionPrefix.size()] == '=') {
+            return std::filesystem::path(argument.substr(kTraceOptionPrefix.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
 TraceFile::TraceFile(std::ostream& out) : out_(out) {}
 
 TraceFile::TraceFile(std::unique_ptr<std::ofstream> file) : file_(std::move(file)), out_(*file_) {}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ inline constexpr std::string_view kTraceOptionHelp =
     "--trace FILE\n"
     "    Writes every parallel-port register access of the programmer link to FILE\n"
     "    (plain text, one event a line, times in microseconds).";
+
+// The FILE of "--trace FILE" or "--trace=FILE" among the program's arguments; nothing
+// when the option is absent or has no file name.
+std::optional<std::filesystem::path> trace_option_path(int argc, const char* const* argv);
 
 class TraceFile final : public TraceSink {
   public:

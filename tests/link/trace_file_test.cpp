@@ -93,6 +93,24 @@ TEST(TraceFile, TransferIsMarkedAtEachSignal) {
     EXPECT_EQ(std::count(marks.begin(), marks.end(), "success_signal"), 1);
 }
 
+TEST(TraceFile, OptionTakesTheFileFromTheNextArgumentOrAfterTheEqualsSign) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {{"pagerctl", "read", "--trace", "out.txt"}, "out.txt"},
+        {{"pagerctl", "--trace=run 1.txt", "write"}, "run 1.txt"},
+        {{"pagerctl", "--trace"}, std::nullopt},
+        {{"pagerctl", "--trace="}, std::nullopt},
+        {{"pagerctl", "--tracer", "x"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto path = trace_option_path(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(path ? std::optional(path->string()) : std::nullopt, c.path) << c.argv[1];
+    }
+}
+
 TEST(TraceFile, UnwritablePathIsReported) {
     std::string error;
     EXPECT_EQ(TraceFile::open("/nonexistent-folder/trace.txt", error), nullptr);
