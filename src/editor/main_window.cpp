@@ -30,25 +30,25 @@ void MainWindow::build_controls() {
     form.design = Geometry{0, 0, kDesignWidth, kDesignHeight};
     controls_.add(form);
 
-    for (const ControlSpec& spec : kMainWindowControls) {
+    for (const ControlDesign& design_entry : kMainWindowControls) {
         Control c;
-        c.name = spec.name;
-        c.kind = spec.kind;
-        c.container = spec.container;
-        c.text = spec.text;
-        for (std::string_view entry : spec.entries)
+        c.name = design_entry.name;
+        c.kind = design_entry.kind;
+        c.container = design_entry.container;
+        c.text = design_entry.text;
+        for (std::string_view entry : design_entry.entries)
             c.entries.emplace_back(entry);
-        c.visible = spec.visible;
-        c.enabled = spec.enabled;
-        c.checked = spec.checked;
-        c.max_length = spec.max_length;
-        c.tool_tip = spec.tool_tip;
-        c.shortcut = spec.shortcut;
-        c.tag = spec.tag;
-        if (spec.has_geometry)
-            c.design = spec.design;
-        c.font_size = spec.font_size;
-        c.z_order = spec.z_order;
+        c.visible = design_entry.visible;
+        c.enabled = design_entry.enabled;
+        c.checked = design_entry.checked;
+        c.max_length = design_entry.max_length;
+        c.tool_tip = design_entry.tool_tip;
+        c.shortcut = design_entry.shortcut;
+        c.tag = design_entry.tag;
+        if (design_entry.has_geometry)
+            c.design = design_entry.design;
+        c.font_size = design_entry.font_size;
+        c.z_order = design_entry.z_order;
         controls_.add(std::move(c));
     }
 }

@@ -20,7 +20,7 @@
 
 namespace pagerprog {
 
-struct ControlSpec {
+struct ControlDesign {
     std::string_view name{};
     ControlKind kind = ControlKind::Label;
     std::string_view container{};
@@ -68,7 +68,7 @@ inline constexpr int kLabelDrop = 30;  // a label sits this much below its row's
 }  // namespace main_window_grid
 
 // clang-format off
-inline constexpr ControlSpec kMainWindowControls[] = {
+inline constexpr ControlDesign kMainWindowControls[] = {
     // ----- The window's frame
     {.name = "picTabBack", .kind = ControlKind::Picture, .container = "Form1",
      .design = {-12, 0, 9528, 6648}},

@@ -66,24 +66,25 @@ TEST(LayoutRecord, ParsesWhatItWrites) {
 
 TEST(FormResize, HalfWidthHalvesLeftsWidthsAndFontsButKeepsTopsAndHeights) {
     const ScaleFactors s = scale_factors(9510.0 / 2, 6690, 9510, 6690);
-    for (const ControlSpec& spec : kMainWindowControls) {
-        if (!spec.has_geometry)
+    for (const ControlDesign& design_entry : kMainWindowControls) {
+        if (!design_entry.has_geometry)
             continue;
-        const LayoutRecord design{static_cast<double>(spec.design.left),
-                                  static_cast<double>(spec.design.top),
-                                  static_cast<double>(spec.design.width),
-                                  static_cast<double>(spec.design.height), spec.font_size};
-        const ResizedGeometry g = Form_Resize(spec.name, design, s);
-        EXPECT_DOUBLE_EQ(g.left, design.left / 2) << spec.name;
-        EXPECT_DOUBLE_EQ(g.width, design.width / 2) << spec.name;
-        EXPECT_DOUBLE_EQ(g.top, design.top) << spec.name;
-        EXPECT_DOUBLE_EQ(g.font_size, design.font_size / 2) << spec.name;
-        const std::string_view prefix = spec.name.substr(0, 3);
+        const LayoutRecord design{static_cast<double>(design_entry.design.left),
+                                  static_cast<double>(design_entry.design.top),
+                                  static_cast<double>(design_entry.design.width),
+                                  static_cast<double>(design_entry.design.height),
+                                  design_entry.font_size};
+        const ResizedGeometry g = Form_Resize(design_entry.name, design, s);
+        EXPECT_DOUBLE_EQ(g.left, design.left / 2) << design_entry.name;
+        EXPECT_DOUBLE_EQ(g.width, design.width / 2) << design_entry.name;
+        EXPECT_DOUBLE_EQ(g.top, design.top) << design_entry.name;
+        EXPECT_DOUBLE_EQ(g.font_size, design.font_size / 2) << design_entry.name;
+        const std::string_view prefix = design_entry.name.substr(0, 3);
         if (prefix == "cbo" || prefix == "Com") {
-            EXPECT_FALSE(g.height) << spec.name;
+            EXPECT_FALSE(g.height) << design_entry.name;
         } else {
-            ASSERT_TRUE(g.height) << spec.name;
-            EXPECT_DOUBLE_EQ(*g.height, design.height) << spec.name;
+            ASSERT_TRUE(g.height) << design_entry.name;
+            EXPECT_DOUBLE_EQ(*g.height, design.height) << design_entry.name;
         }
     }
 }
@@ -103,9 +104,10 @@ TEST(FormResize, BackToTheDesignSizeGivesTheDesignLayout) {
 // ----- The layout table is tidy
 
 TEST(MainWindowLayout, ControlsFitTheirContainersAndDoNotOverlap) {
-    std::map<std::string_view, const ControlSpec*> by_name;
-    for (const ControlSpec& spec : kMainWindowControls)
-        EXPECT_TRUE(by_name.emplace(spec.name, &spec).second) << "twice: " << spec.name;
+    std::map<std::string_view, const ControlDesign*> by_name;
+    for (const ControlDesign& design_entry : kMainWindowControls)
+        EXPECT_TRUE(by_name.emplace(design_entry.name, &design_entry).second)
+            << "twice: " << design_entry.name;
 
     // Controls that share a place on purpose: a tab's label under its button, the two
     // pages, the two channel lists.
@@ -114,7 +116,7 @@ TEST(MainWindowLayout, ControlsFitTheirContainersAndDoNotOverlap) {
                                                                           {"picSet1", "picSet2"},
                                                                           {"picChannel", "Combo1"}};
 
-    for (const ControlSpec& a : kMainWindowControls) {
+    for (const ControlDesign& a : kMainWindowControls) {
         if (!a.has_geometry || a.container == "Form1")
             continue;
         const auto holder = by_name.find(a.container);
@@ -125,7 +127,7 @@ TEST(MainWindowLayout, ControlsFitTheirContainersAndDoNotOverlap) {
         EXPECT_LE(a.design.left + a.design.width, h.width) << a.name;
         EXPECT_LE(a.design.top + a.design.height, h.height) << a.name;
 
-        for (const ControlSpec& b : kMainWindowControls) {
+        for (const ControlDesign& b : kMainWindowControls) {
             if (&a >= &b || !b.has_geometry || b.container != a.container ||
                 stacked.count({a.name, b.name}) || stacked.count({b.name, a.name}))
                 continue;
