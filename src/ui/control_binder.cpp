@@ -165,13 +165,18 @@ bool ControlBinder::on_focus_in(const std::string& name, QEvent* event) {
     if (following_focus_ > 0) {
         return false;
     }
-    if (window_level_focus(static_cast<QFocusEvent*>(event)->reason())) {
-        return false;
-    }
     if (model_.focused() == name) {
         return false;
     }
-    model_.focus(name);
+    if (window_level_focus(static_cast<QFocusEvent*>(event)->reason())) {
+        // The window came back (a message box or menu closed): the focus goes back to
+        // where the model has it, not to wherever Qt remembers.
+        if (model_.focused().empty()) {
+            return false;
+        }
+    } else {
+        model_.focus(name);
+    }
     follow_model_focus();
     // When the model kept or moved the focus elsewhere (a rejected entry takes it back),
     // this widget no longer has it and must not act as if it had.

@@ -44,8 +44,13 @@ void fill_background(QWidget* widget, const QColor& colour) {
 void set_text_colour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::ButtonText, colour);
+    // The Text role is also the colour of check marks and option dots, drawn on white:
+    // only boxes that show typed text take it.
+    if (qobject_cast<QLineEdit*>(widget) != nullptr ||
+        qobject_cast<QComboBox*>(widget) != nullptr) {
+        palette.setColor(QPalette::Text, colour);
+    }
     widget->setPalette(palette);
 }
 

@@ -121,6 +121,11 @@ QAction* Form1::menu_item(std::string_view name) const {
 
 void Form1::Form_Load() {
     model_.Form_Load();
+    // The window opens with the focus on the background, so no box starts out being
+    // edited (entering a box clears it).
+    if (model_.focused().empty()) {
+        model_.focus("picTabBack");
+    }
     binder_->mirror_all();
     relayout();
 }

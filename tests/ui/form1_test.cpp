@@ -108,6 +108,9 @@ class Form1Test : public QObject {
         QVERIFY(h->window->control("EMoptCode")->isHidden());
         QVERIFY(!h->window->control("EMoptStatus")->isHidden());
         QCOMPARE(page_in_front(*h->window), h->window->control("picSet1"));
+        // The window opens with the focus on the background: no box is being edited.
+        QCOMPARE(h->model->focused(), std::string("picTabBack"));
+        QCOMPARE(QApplication::focusWidget(), h->window->control("picTabBack"));
         QVERIFY(h->get<QRadioButton>("ModifyOpt")->isChecked());
         QVERIFY(!h->get<QRadioButton>("WriteOpt")->isChecked());
         QCOMPARE(h->get<QCheckBox>("chkCtl(10)")->toolTip(),
