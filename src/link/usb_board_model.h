@@ -24,12 +24,12 @@ namespace pagerprog {
 
 // Fault switches.
 struct UsbBoardFaults {
-    bool silent = false;                    // answers nothing
-    bool garbage_before_reply = false;      // kUsbBoardGarbage before every reply
-    bool bad_checksum = false;              // every reply's sum one too high
-    bool short_reply = false;               // every reply lacks its last kUsbShortBy bytes
-    std::optional<int> unplug_after_bytes;  // gone once this many bytes have moved on the
-                                            // line, both directions counted
+    bool silent = false;                // answers nothing
+    bool garbage_before_reply = false;  // kUsbBoardGarbage before every reply
+    bool bad_checksum = false;          // every reply's sum one too high
+    bool short_reply = false;           // every reply lacks its last kUsbShortBy bytes
+    std::optional<int> unplug_after_bytes = std::nullopt;  // gone once this many bytes have moved
+                                                           // on the line, both directions counted
 };
 
 inline constexpr std::array<std::uint8_t, 5> kUsbBoardGarbage{0x00, 0xFF, 0x55, 0x4A, 0x13};
