@@ -32,11 +32,8 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
     parser.addOption(trace);
 
     ParsedOptions result;
-    if (!parser.parse(arguments)) {
-        result.ok = false;
-        result.message = parser.errorText();
-        return result;
-    }
+    const bool parsed = parser.parse(arguments);
+    // Help and version are answered even beside a mistake.
     if (parser.isSet(help)) {
         result.exit_now = true;
         result.message = parser.helpText();
@@ -47,6 +44,11 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
         result.message = QStringLiteral("%1 %2\n").arg(
             arguments.isEmpty() ? QStringLiteral("pagerprog") : arguments.front(),
             QStringLiteral(PAGERPROG_VERSION));
+        return result;
+    }
+    if (!parsed) {
+        result.ok = false;
+        result.message = parser.errorText();
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {

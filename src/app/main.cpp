@@ -1,6 +1,7 @@
 // Entry point of pagerprog (parallel-port board) and pagerprog-usb (USB-serial board).
 // The two programs differ only in the link kind they are built with.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyleFactory>
 #include <cstdio>
 #include <filesystem>
@@ -27,24 +28,34 @@ constexpr pagerprog::LinkKind kLinkKind = pagerprog::LinkKind::Lpt;
 int main(int argc, char* argv[]) {
     using namespace pagerprog;
 
+    const QString name =
+        kLinkKind == LinkKind::Usb ? QStringLiteral("pagerprog-usb") : QStringLiteral("pagerprog");
+    const QString link = kLinkKind == LinkKind::Usb ? QStringLiteral("USB") : QStringLiteral("LPT");
+
+    // --help and --version are answered before any window system is needed, so they work
+    // on a machine without a display too.
+    {
+        QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationName(name);
+        const app::ParsedOptions early =
+            app::parse_app_options(QCoreApplication::arguments(), link);
+        if (early.exit_now) {
+            std::fputs(qPrintable(early.message), stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kLinkKind == LinkKind::Usb ? QStringLiteral("pagerprog-usb")
-                                                                : QStringLiteral("pagerprog"));
+    QApplication::setApplicationName(name);
     QApplication::setApplicationVersion(QStringLiteral(PAGERPROG_VERSION));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
-
-    const app::ParsedOptions parsed = app::parse_app_options(
-        QApplication::arguments(),
-        kLinkKind == LinkKind::Usb ? QStringLiteral("USB") : QStringLiteral("LPT"));
+    // The toolkit has taken its own options (-platform, -style, ...) out of the list.
+    const app::ParsedOptions parsed = app::parse_app_options(QApplication::arguments(), link);
     if (!parsed.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(parsed.message));
         return 2;
-    }
-    if (parsed.exit_now) {
-        std::fputs(qPrintable(parsed.message), stdout);
-        return 0;
     }
     // The link is chosen from parsed.options (board, port access, trace) once it exists;
     // until then the Pager commands say that this build has no programmer link.

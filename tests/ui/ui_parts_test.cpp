@@ -189,6 +189,11 @@ class UiPartsTest : public QObject {
         for (const char* option : {"--simulate", "--port-io", "--trace", "USB"}) {
             QVERIFY2(parsed.message.contains(QLatin1String(option)), option);
         }
+        // Help is given even beside a mistake.
+        const app::ParsedOptions beside =
+            app::parse_app_options({"pagerprog", "--bogus", "--help"}, "LPT");
+        QVERIFY(beside.exit_now);
+        QVERIFY(beside.message.contains(QLatin1String("--simulate")));
     }
 };
 
