@@ -1,8 +1,10 @@
 #include "ui/form2.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/clamped_progress_bar.h"
 #include "ui/design_font.h"
@@ -18,7 +20,6 @@ constexpr int kClientHeight = 3975;
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kTeal(0x00, 0x80, 0x80);
 const QColor kCyan(0x00, 0xFF, 0xFF);
-const QColor kPurple(128, 0, 128);
 
 void paint_label(QLabel* label, const QColor& fore, const QColor& back) {
     QPalette palette = label->palette();
@@ -77,15 +78,14 @@ Form2::Form2(QWidget* parent)
     PB1_->setGeometry(twips_rect(588, 1692, 4080, 312));
     PB1_->setRange(0, kProgressMaximum);
     PB1_->setTextVisible(false);
-    QPalette bar = PB1_->palette();
-    bar.setColor(QPalette::Highlight, kPurple);
-    PB1_->setPalette(bar);
 
     connect(cmdExit_, &QPushButton::clicked, this, &QDialog::reject);
     reset_to_design();
 }
 
 void Form2::reset_to_design() {
+    set_pb1_maximum(kProgressMaximum);
+    set_pb1_colour(kBarPurple);
     lblAuto1_->hide();
     lblAuto2_->hide();
     Label1_->clear();
@@ -95,6 +95,38 @@ void Form2::reset_to_design() {
     cmdExit_->hide();
     cmdWrite_->setEnabled(true);
     cmdExit_->setEnabled(true);
+}
+
+}  // namespace pagerprog::ui
+
+namespace pagerprog::ui {
+
+void Form2::set_pb1_position(int position) {
+    PB1_->set_position(position);
+}
+
+void Form2::set_pb1_maximum(int maximum) {
+    PB1_->setRange(0, std::max(0, maximum));
+}
+
+void Form2::set_pb1_colour(BarColour colour) {
+    QPalette bar = PB1_->palette();
+    if (colour.system_highlight) {
+        bar.setColor(QPalette::Highlight, QApplication::palette().color(QPalette::Highlight));
+    } else {
+        bar.setColor(QPalette::Highlight, QColor(static_cast<int>((colour.rgb >> 16) & 0xFF),
+                                                 static_cast<int>((colour.rgb >> 8) & 0xFF),
+                                                 static_cast<int>(colour.rgb & 0xFF)));
+    }
+    PB1_->setPalette(bar);
+}
+
+void Form2::set_pb1_visible(bool visible) {
+    PB1_->setVisible(visible);
+}
+
+void Form2::set_label1_text(std::string_view text) {
+    Label1_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 }  // namespace pagerprog::ui

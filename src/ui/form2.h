@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "link/progress_view.h"
+
 class QLabel;
 class QPushButton;
 
@@ -12,7 +14,7 @@ namespace pagerprog::ui {
 
 class ClampedProgressBar;
 
-class Form2 final : public QDialog {
+class Form2 final : public QDialog, public ProgressView {
     Q_OBJECT
   public:
     static constexpr int kProgressMaximum = 76;
@@ -28,6 +30,13 @@ class Form2 final : public QDialog {
 
     // Back to the design state: labels, buttons and bar hidden, activity text empty.
     void reset_to_design();
+
+    // The progress bar and activity text as a link drives them during a transfer.
+    void set_pb1_position(int position) override;
+    void set_pb1_maximum(int maximum) override;
+    void set_pb1_colour(BarColour colour) override;
+    void set_pb1_visible(bool visible) override;
+    void set_label1_text(std::string_view text) override;
 
   private:
     QLabel* lblAuto1_;

@@ -1,5 +1,6 @@
 // The GUI's smaller parts: file-dialog filters, the background texture and its tiling,
 // the programming dialog's look and progress bar, twips and fonts, command-line options.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -132,6 +133,25 @@ class UiPartsTest : public QObject {
         QVERIFY(dialog.PB1()->isHidden());
         QCOMPARE(dialog.PB1()->value(), 0);
         QVERIFY(dialog.Label1()->text().isEmpty());
+    }
+
+    void form2_shows_what_the_link_reports() {
+        Form2 dialog;
+        ProgressView& view = dialog;
+        view.set_pb1_visible(true);
+        view.set_pb1_maximum(kPB1DesignMaximum);
+        view.set_pb1_position(77);  // a write ends one past the maximum
+        QCOMPARE(dialog.PB1()->value(), 76);
+        view.set_label1_text(msg::kWritingNow);
+        QCOMPARE(dialog.Label1()->text(), QStringLiteral("Writing Now......."));
+        QVERIFY(!dialog.PB1()->isHidden());
+        view.set_pb1_colour(kBarSystemHighlight);
+        QCOMPARE(dialog.PB1()->palette().color(QPalette::Highlight),
+                 QApplication::palette().color(QPalette::Highlight));
+        view.set_pb1_colour(kBarPurple);
+        QCOMPARE(dialog.PB1()->palette().color(QPalette::Highlight), QColor(128, 0, 128));
+        view.set_pb1_visible(false);
+        QVERIFY(dialog.PB1()->isHidden());
     }
 
     void options_data() {
