@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -228,6 +229,42 @@ class Form1Test : public QObject {
         // Ranges without a channel list hide both lists.
         QVERIFY(h->window->control("cboChannel")->isHidden());
         QVERIFY(h->window->control("Combo1")->isHidden());
+    }
+
+    void the_gp_range_brings_its_channel_list_to_the_front() {
+        QWidget* combo1 = h->window->control("Combo1");
+        QWidget* frame = combo1->parentWidget();
+        const auto in_front = [&] {
+            QWidget* hit = frame->childAt(combo1->geometry().center());
+            while (hit != nullptr && hit->parentWidget() != frame) {
+                hit = hit->parentWidget();
+            }
+            return hit;
+        };
+        // 137-175MHz: the list of that range (inside picChannel) lies on top.
+        QCOMPARE(in_front(), h->window->control("picChannel"));
+
+        auto* range = h->get<QComboBox>("cboDefault");
+        range->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(range, Qt::Key_End);  // "130-180MHz-GP(RoHS)"
+        QCOMPARE(h->model->range_position(), 4);
+        QVERIFY(shown_within(combo1, h->window.get()));
+        QCOMPARE(in_front(), combo1);
+        QCOMPARE(h->get<QLineEdit>("txtFreq")->text(), QStringLiteral("15300000"));
+    }
+
+    void link_status_shows_in_colour_and_in_the_pager_menu() {
+        QMenu* pager = h->window->findChild<QMenu*>("mnuPager");
+        QVERIFY(pager != nullptr);
+        auto* status = h->get<QLabel>("lblMsg");
+        h->model->set_link_status(false);
+        QCOMPARE(status->text(), QStringLiteral("  The Programmed Board Disconnect !"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(!pager->menuAction()->isEnabled());
+        h->model->set_link_status(true);
+        QCOMPARE(status->text(), QStringLiteral("  The Programmed Board Connect !"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        QVERIFY(pager->menuAction()->isEnabled());
     }
 
     void write_mode_locks_the_editing_controls_but_not_combo1() {
