@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 #include "editor/layout_record.h"
 #include "ui/design_font.h"
@@ -137,7 +138,10 @@ void fit_caption(QWidget* widget) {
 }
 
 int list_height(const QFont& font) {
-    return QFontMetrics(font).height() + 8;
+    // A line of text with a frame and padding that grow with the text (22 pixels for the
+    // design's 9-point text, like the design's lists), so small windows stay compact.
+    const int line = QFontMetrics(font).height();
+    return std::max(8, static_cast<int>(std::lround(line * 11.0 / 7.0)));
 }
 
 QColor colour_from_bgr(std::uint32_t bgr) {
