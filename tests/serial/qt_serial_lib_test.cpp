@@ -1,0 +1,247 @@
+#include "serial/qt_serial_lib.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "image/messages.h"
+#include "link/host.h"
+#include "link/system_clock.h"
+#include "link/usb_link.h"
+#include "link/usb_link_status_view.h"
+#include "link/usb_port_list.h"
+#include "pty_usb_board.h"
+#include "registry/serial_port_map.h"
+
+namespace pagerprog {
+namespace {
+
+constexpr std::int16_t kPort = 40;
+
+struct Shown {
+    std::string text;
+    MessageIcon icon;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+class RecordingMessages final : public Messages {
+  public:
+    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons) override {
+        shown.push_back({std::string(text), icon});
+        return MessageAnswer::Ok;
+    }
+    std::vector<Shown> shown;
+};
+
+class QtPump final : public EventPump {
+  public:
+    void pump() override { QCoreApplication::processEvents(); }
+};
+
+class RecordingStatus final : public LinkStatusView {
+  public:
+    void set_lblMsg(std::string_view text, std::uint32_t colour) override {
+        caption = std::string(text);
+        fore_colour = colour;
+    }
+    void set_mnuPager_enabled(bool enabled) override { pager_enabled = enabled; }
+    void set_Timer1_enabled(bool) override {}
+    std::string caption;
+    std::uint32_t fore_colour = 0x123456;
+    bool pager_enabled = true;
+};
+
+// The serial-port map's ports as the registry would list them.
+class MapPortList final : public SerialPortList {
+  public:
+    explicit MapPortList(SerialPortMap& map) : map_(map) {}
+    std::vector<std::string> EnumValues() override {
+        std::vector<std::string> data;
+        for (const auto& port : map_.list()) {
+            data.push_back(port.port_name());
+        }
+        return data;
+    }
+
+  private:
+    SerialPortMap& map_;
+};
+
+PagerImage patterned(std::uint8_t seed) {
+    PagerImage image{};
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<std::uint8_t>(seed + i * 5);
+    }
+    return image;
+}
+
+// The emulator on its own thread, the link on the real serial path to it as COM40.
+struct PtyRig {
+    explicit PtyRig(const UsbBoardFaults& faults = {})
+        : board(faults),
+          map("/nonexistent-sysfs", "/dev"),
+          ports(map),
+          serial(map),
+          link(serial, ports, clock, messages, pump) {
+        EXPECT_TRUE(board.ok()) << board.error();
+        EXPECT_TRUE(map.add_extra_port(board.slave_path(), kPort));
+        link.set_status_view(&status);
+        server = std::thread([this] { served = board.serve(); });
+    }
+    ~PtyRig() {
+        board.stop();
+        server.join();
+    }
+
+    PtyUsbBoard board;
+    SerialPortMap map;
+    MapPortList ports;
+    QtSerialLib serial;
+    SystemClock clock;
+    RecordingMessages messages;
+    QtPump pump;
+    RecordingStatus status;
+    UsbLink link;
+    std::thread server;
+    bool served = false;
+};
+
+TEST(QtSerialLib, WriteReadAndVerifyOverThePseudoTerminal) {
+    PtyRig rig;
+    ASSERT_TRUE(rig.link.find_usb_programmer());
+    EXPECT_EQ(rig.link.UsbPort(), kPort);
+    EXPECT_EQ(rig.link.SerialPortCount(), 1);
+
+    const PagerImage image = patterned(0x17);
+    rig.link.WriteSeqential(image);
+    EXPECT_FALSE(rig.link.TransferError());
+    EXPECT_EQ(rig.board.pager(), image);
+
+    rig.board.set_pager(patterned(0x99));
+    rig.link.ReadSquential();
+    ASSERT_FALSE(rig.link.TransferError());
+    const PagerImage expected = patterned(0x99);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), rig.link.bytes_read().begin()));
+    EXPECT_EQ(rig.messages.shown,
+              (std::vector<Shown>{{std::string(msg::kWriteSuccess), MessageIcon::Information},
+                                  {std::string(msg::kReadSuccess), MessageIcon::Information}}));
+    EXPECT_LT(rig.serial.sio_lstatus(kPort), 0);  // closed between operations
+}
+
+TEST(QtSerialLib, DiscoverySkipsGarbageBeforeTheReply) {
+    PtyRig rig({.garbage_before_reply = true});
+    EXPECT_TRUE(rig.link.find_usb_programmer());
+    EXPECT_EQ(rig.link.UsbPort(), kPort);
+}
+
+struct UnplugCase {
+    std::string what;
+    bool read;
+    int after_bytes;
+    std::string_view message;
+};
+
+class QtSerialUnplug : public ::testing::TestWithParam<UnplugCase> {};
+
+TEST_P(QtSerialUnplug, TakesTheLostLinkPath) {
+    const UnplugCase& c = GetParam();
+    PtyRig rig({.unplug_after_bytes = c.after_bytes});
+    rig.link.set_UsbPort(kPort);
+    rig.link.set_SerialPortCount(1);
+    if (c.read) {
+        rig.link.ReadSquential();
+    } else {
+        rig.link.WriteSeqential(patterned(0x01));
+    }
+    EXPECT_TRUE(rig.link.TransferError());
+    EXPECT_EQ(rig.messages.shown,
+              (std::vector<Shown>{{std::string(c.message), MessageIcon::None}}));
+    EXPECT_EQ(rig.link.UsbPort(), -1);
+    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    EXPECT_EQ(rig.status.fore_colour, kStatusRed);
+    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.link.SerialPortCount(), 0);  // the terminal has gone from the map
+    EXPECT_LT(rig.serial.sio_lstatus(kPort), 0);
+    EXPECT_TRUE(rig.board.hung_up());
+}
+
+INSTANTIATE_TEST_SUITE_P(MidTransfer, QtSerialUnplug,
+                         ::testing::Values(UnplugCase{"read", true, 18 + 40, msg::kReadError},
+                                           UnplugCase{"write", false, 50, msg::kWriteError}),
+                         [](const ::testing::TestParamInfo<UnplugCase>& row) {
+                             return row.param.what;
+                         });
+
+TEST(QtSerialLib, APortHeldByAnotherProgramCannotBeOpened) {
+    PtyRig rig;
+    ASSERT_EQ(rig.serial.sio_open(kPort), 0);
+    QtSerialLib other(rig.map);
+    EXPECT_LT(other.sio_open(kPort), 0);
+    const std::string why = other.open_problem(kPort);
+    EXPECT_NE(why.find("COM40"), std::string::npos) << why;
+    EXPECT_NE(why.find(rig.board.slave_path()), std::string::npos) << why;
+    EXPECT_EQ(rig.serial.sio_close(kPort), 0);
+    EXPECT_EQ(other.sio_open(kPort), 0);  // free again
+    EXPECT_EQ(other.sio_close(kPort), 0);
+}
+
+TEST(QtSerialLib, StaleBytesAreDroppedOnOpen) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    const std::string path = ::ttyname(slave);
+    SerialPortMap map("/nonexistent-sysfs", "/dev");
+    ASSERT_TRUE(map.add_extra_port(path, kPort));
+    ASSERT_EQ(::write(master, "stale", 5), 5);
+
+    QtSerialLib serial(map);
+    ASSERT_EQ(serial.sio_open(kPort), 0);
+    EXPECT_EQ(serial.wait_input(kPort, 1, 50), 0);
+    ASSERT_EQ(::write(master, "K", 1), 1);
+    EXPECT_EQ(serial.wait_input(kPort, 1, 1000), 1);
+    EXPECT_EQ(serial.sio_getch(kPort), 'K');
+    EXPECT_EQ(serial.sio_getch(kPort), kSioNoByte);
+    serial.sio_close(kPort);
+    ::close(master);
+    ::close(slave);
+}
+
+TEST(QtSerialLib, UnknownPortsAndCodesAreRefused) {
+    SerialPortMap map("/nonexistent-sysfs", "/dev");
+    QtSerialLib serial(map);
+    EXPECT_LT(serial.sio_open(7), 0);
+    EXPECT_EQ(serial.open_problem(7), "COM7: no such port");
+    EXPECT_LT(serial.sio_iqueue(7), 0);
+    EXPECT_LT(serial.sio_close(7), 0);
+    std::uint8_t byte = 0;
+    EXPECT_LT(serial.sio_write(7, &byte, 1), 0);
+
+    PtyRig rig;
+    ASSERT_EQ(rig.serial.sio_open(kPort), 0);
+    EXPECT_LT(rig.serial.sio_ioctl(kPort, 13, kSioMode8N1), 0);
+    EXPECT_EQ(rig.serial.sio_ioctl(kPort, kSioBaud9600, kSioMode8N1), 0);
+    EXPECT_LT(rig.serial.sio_flush(kPort, 0), 0);
+    rig.serial.sio_close(kPort);
+}
+
+TEST(QtSerialLib, AWaitOnAClosedPortStillLetsItsTimePass) {
+    SerialPortMap map("/nonexistent-sysfs", "/dev");
+    QtSerialLib serial(map);
+    SystemClock clock;
+    const std::uint32_t start = clock.milliseconds();
+    EXPECT_LT(serial.wait_input(7, 1, 30), 0);
+    EXPECT_GE(elapsed_ms(start, clock.milliseconds()), 29u);
+}
+
+}  // namespace
+}  // namespace pagerprog
