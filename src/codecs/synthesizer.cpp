@@ -396,10 +396,10 @@ std::optional<ChannelPick> choose_cboChannel_entry(PagerImage& image, int entry,
         // "Auto" keeps the box's frequency and the current step, with no step test; a box
         // that holds no frequency of this range falls back to 153.000 00 MHz.
         const auto value = numeric_value(freq_text);
-        const auto whole = value ? to_int32(*value) : std::nullopt;
+        const std::int32_t whole = value ? to_int32(*value).value_or(-1) : -1;
         const auto [low, high] = range_limits(range_entry_of(state.range));
-        if (whole && *whole >= low && *whole <= high) {
-            freq = *whole;
+        if (whole >= 0 && whole >= low && whole <= high) {
+            freq = whole;
             text = freq_text;
         }
     }
