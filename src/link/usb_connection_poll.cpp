@@ -15,6 +15,10 @@ UsbConnectionPoll::UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkS
 
 bool UsbConnectionPoll::Timer1_Timer() {
     status_.set_Timer1_enabled(false);
+    if (link_.busy()) {
+        status_.set_Timer1_enabled(true);
+        return link_.UsbPort() >= 0;
+    }
 
     const std::vector<std::string> entries = ports_.EnumValues();
     const auto n = static_cast<std::int16_t>(

@@ -24,7 +24,9 @@ class UsbConnectionPoll {
     //    Not connected: UsbPort -1, red "  The Programmed Board Disconnect !", "Pager"
     //    disabled.
     // 4. SerialPortCount = n; Timer1 on.
-    // Returns the connection state.
+    // Returns the connection state. A tick that comes while the link is busy (its waits
+    // let window events run) changes nothing, so that no discovery runs inside a
+    // transfer or another discovery; it returns whether a board is known.
     bool Timer1_Timer();
 
   private:

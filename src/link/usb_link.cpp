@@ -23,6 +23,18 @@ NullLinkStatusView g_no_status;
 // More bytes than any reply: waiting for them is a plain pause.
 constexpr int kNoReplyThatLong = std::numeric_limits<int>::max();
 
+// Marks the link busy for the lifetime of the guard.
+class BusyGuard {
+  public:
+    explicit BusyGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~BusyGuard() { --depth_; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+  private:
+    int& depth_;
+};
+
 std::int16_t clamp_count(std::size_t count) {
     return static_cast<std::int16_t>(
         std::min<std::size_t>(count, std::numeric_limits<std::int16_t>::max()));
@@ -158,6 +170,7 @@ bool UsbLink::probe_port(const std::vector<std::uint8_t>& request) {
 }
 
 bool UsbLink::find_usb_programmer() {
+    const BusyGuard guard(busy_);
     access_problem_.clear();
     if (StartupDetect_) {
         status_->set_Timer1_enabled(false);
@@ -238,6 +251,7 @@ bool UsbLink::usb_read(int first, int last, int block) {
         TransferError_ = true;
         return false;
     }
+    const BusyGuard guard(busy_);
     UsbReadBuffer_.assign(static_cast<std::size_t>(last) + 1, 0);
     pump_.pump();
     try {
@@ -309,6 +323,7 @@ bool UsbLink::usb_write(std::span<const std::uint8_t> source, int first, int las
         first / 2 > 0xFFFF || !block_ok(block)) {
         return false;
     }
+    const BusyGuard guard(busy_);
     try {
         return write_blocks(source, first, last, block);
     } catch (...) {

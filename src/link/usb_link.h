@@ -81,6 +81,10 @@ class UsbLink final : public ProgrammerLink {
     // Image index of the first difference the last usb_verify found.
     std::optional<int> first_mismatch() const { return first_mismatch_; }
 
+    // True while discovery or a transfer runs. Their waits let window events run, so the
+    // polling timer can tick inside them; it leaves the link alone then.
+    bool busy() const { return busy_ > 0; }
+
     // The number of entries in the serial-port map now (clamped to 16 bits).
     std::int16_t count_serial_ports();
 
@@ -137,6 +141,7 @@ class UsbLink final : public ProgrammerLink {
     std::vector<std::uint8_t> UsbReadBuffer_;
     std::optional<int> first_mismatch_;
     std::string access_problem_;
+    int busy_ = 0;
 };
 
 }  // namespace pagerprog

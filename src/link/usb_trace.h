@@ -19,6 +19,11 @@ namespace pagerprog {
 
 class Clock;
 
+inline constexpr std::string_view kUsbTraceOptionHelp =
+    "--trace FILE\n"
+    "    Writes every byte the USB programmer link sends to and takes from its serial\n"
+    "    port to FILE (plain text, one event a line, times in microseconds).";
+
 class UsbTrace final : public SerialLib {
   public:
     // `inner`, `clock` and `out` must outlive the trace.

@@ -115,3 +115,47 @@ TEST(UsbConnectionPoll, ALostLinkIsFoundAgainAfterReplugging) {
 
 }  // namespace
 }  // namespace pagerprog
+
+namespace pagerprog {
+namespace {
+
+// An event pump that delivers a timer tick while the link waits.
+class TickingPump final : public EventPump {
+  public:
+    void pump() override {
+        if (poll != nullptr && ticks_left > 0) {
+            --ticks_left;
+            results.push_back(poll->Timer1_Timer());
+        }
+    }
+    UsbConnectionPoll* poll = nullptr;
+    int ticks_left = 1;
+    std::vector<bool> results;
+};
+
+TEST(UsbConnectionPoll, ATickInsideATransferOrADiscoveryLeavesTheLinkAlone) {
+    testing::UsbRig rig;
+    TickingPump pump;
+    UsbLink link(rig.board, rig.board, rig.clock, rig.messages, pump);
+    link.set_status_view(&rig.status);
+    UsbConnectionPoll poll(link, rig.board, rig.status);
+    pump.poll = &poll;
+
+    // Discovery with no board known and a grown map: the tick must not start a second
+    // discovery inside the first.
+    EXPECT_TRUE(link.find_usb_programmer());
+    EXPECT_EQ(rig.board.open_attempts(), std::vector<std::int16_t>{3});
+    EXPECT_EQ(pump.results, std::vector<bool>{false});
+    EXPECT_EQ(rig.status.caption, "Message:");
+    EXPECT_EQ(rig.status.timer_calls, (std::vector<bool>{false, true}));
+
+    pump.ticks_left = 1;
+    link.ReadSquential();
+    EXPECT_FALSE(link.TransferError());
+    EXPECT_EQ(pump.results, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rig.board.open_attempts().size(), 2u);
+    EXPECT_FALSE(link.busy());
+}
+
+}  // namespace
+}  // namespace pagerprog
