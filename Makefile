@@ -23,7 +23,10 @@ run: build
 test-native: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
-test: test-native
+test-windows: deps
+	bash scripts/test-windows.sh build-win
+
+test: test-native test-windows
 
 clean:
 	rm -rf $(BUILD_DIR)

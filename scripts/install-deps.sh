@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
   libsqlite3-dev
   xvfb xauth
-  g++-mingw-w64-x86-64-win32 wine64
+  g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

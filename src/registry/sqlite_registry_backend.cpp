@@ -646,9 +646,9 @@ long SqliteRegistryBackend::DeleteKey(RegHandle key, std::string_view sub_key) {
         if (const long rc = split_path(sub_key, &names); rc != regcode::kSuccess) {
             return rc;
         }
+        // As with Win32, the rights the handle was opened with do not matter here.
         std::int64_t id = 0;
-        const std::uint32_t need = names.empty() ? regaccess::kDelete : 0;
-        if (const long k = impl_->key_of(key, need, &id); k != regcode::kSuccess) {
+        if (const long k = impl_->key_of(key, 0, &id); k != regcode::kSuccess) {
             return k;
         }
         if (const long r = impl_->resolve(id, sub_key, &id); r != regcode::kSuccess) {

@@ -27,7 +27,11 @@ DWORD* as_dword(std::uint32_t* p) {
     return reinterpret_cast<DWORD*>(p);
 }
 
-long opened(LONG rc, HKEY key, RegHandle* result) {
+// Hands out the key a call opened (call first: `key` is only set by the call).
+template <typename Call>
+long opened(Call&& call, RegHandle* result) {
+    HKEY key = nullptr;
+    const LONG rc = call(&key);
     if (rc == ERROR_SUCCESS) {
         *result = to_handle(key);
     }
@@ -37,21 +41,25 @@ long opened(LONG rc, HKEY key, RegHandle* result) {
 }  // namespace
 
 long Win32RegistryBackend::OpenKey(RegHandle parent, std::string_view sub_key, RegHandle* result) {
-    HKEY key = nullptr;
-    return opened(RegOpenKeyA(to_hkey(parent), c_text(sub_key).c_str(), &key), key, result);
+    return opened(
+        [&](HKEY* key) { return RegOpenKeyA(to_hkey(parent), c_text(sub_key).c_str(), key); },
+        result);
 }
 
 long Win32RegistryBackend::OpenKeyEx(RegHandle parent, std::string_view sub_key,
                                      std::uint32_t access, RegHandle* result) {
-    HKEY key = nullptr;
-    return opened(RegOpenKeyExA(to_hkey(parent), c_text(sub_key).c_str(), 0, access, &key), key,
-                  result);
+    return opened(
+        [&](HKEY* key) {
+            return RegOpenKeyExA(to_hkey(parent), c_text(sub_key).c_str(), 0, access, key);
+        },
+        result);
 }
 
 long Win32RegistryBackend::CreateKey(RegHandle parent, std::string_view sub_key,
                                      RegHandle* result) {
-    HKEY key = nullptr;
-    return opened(RegCreateKeyA(to_hkey(parent), c_text(sub_key).c_str(), &key), key, result);
+    return opened(
+        [&](HKEY* key) { return RegCreateKeyA(to_hkey(parent), c_text(sub_key).c_str(), key); },
+        result);
 }
 
 long Win32RegistryBackend::EnumKey(RegHandle key, std::uint32_t index, char* name,

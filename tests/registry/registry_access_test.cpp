@@ -280,7 +280,15 @@ TEST_P(RegistryAccessTest, ItemsTooLongForTheBuffersAreLeftOutOfEnumerations) {
     ASSERT_NE(reg_->WriteString(k, "short", "ok"), 0u);
     ASSERT_NE(reg_->WriteString(k, std::string(255, 'n'), "long name"), 0u);
     ASSERT_NE(reg_->WriteString(k, "long data", std::string(300, 'd')), 0u);
-    ASSERT_NE(reg_->CreateKey(k + "\\" + std::string(255, 'k')), 0u);
+    // Made through a handle: a path this long is more than some registries take in one piece.
+    RegHandle parent = 0;
+    RegHandle h = 0;
+    ASSERT_EQ(
+        backend().OpenKey(regroot::kCurrentUser, std::string(kTestSubKey) + "\\long", &parent),
+        regcode::kSuccess);
+    ASSERT_EQ(backend().CreateKey(parent, std::string(255, 'k'), &h), regcode::kSuccess);
+    backend().CloseKey(h);
+    backend().CloseKey(parent);
 
     std::vector<std::string> names;
     std::vector<RegistryValue> values;

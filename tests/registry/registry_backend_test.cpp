@@ -120,11 +120,16 @@ TEST_P(RegistryBackendTest, QueryValueSizesAndMissingValues) {
 }
 
 TEST_P(RegistryBackendTest, AccessRightsOfAHandleAreKept) {
+    RegHandle h = 0;
+    ASSERT_EQ(backend().CreateKey(test_key_, "ro", &h), regcode::kSuccess);
+    backend().CloseKey(h);
     RegHandle read_only = 0;
-    ASSERT_EQ(backend().OpenKeyEx(test_key_, "", regaccess::kRead, &read_only), regcode::kSuccess);
+    ASSERT_EQ(backend().OpenKeyEx(test_key_, "ro", regaccess::kRead, &read_only),
+              regcode::kSuccess);
     EXPECT_EQ(set_string(read_only, "v", "x"), regcode::kAccessDenied);
     EXPECT_EQ(backend().DeleteValue(read_only, "v"), regcode::kAccessDenied);
-    EXPECT_EQ(backend().DeleteKey(read_only, ""), regcode::kAccessDenied);
+    // Deleting the key itself does not depend on the handle's rights.
+    EXPECT_EQ(backend().DeleteKey(read_only, ""), regcode::kSuccess);
     backend().CloseKey(read_only);
 }
 
