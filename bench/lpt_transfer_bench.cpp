@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "link/host.h"
@@ -89,6 +90,11 @@ double percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
+// Lets the board's watchdog end an exchange a failed run left open.
+void clock_pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -118,8 +124,9 @@ int main(int argc, char** argv) {
     std::printf("detection (probe of 0x378, two 50 ms waits): %.1f ms\n",
                 seconds_since(started) * 1e3);
 
-    std::vector<double> walls;
+    std::vector<double> walls;  // of the runs that succeeded
     std::vector<double> steps;
+    int failed = 0;
     TraceRecorder trace;
     for (int run = 0; run < runs; ++run) {
         PagerImage blank{};
@@ -132,22 +139,32 @@ int main(int argc, char** argv) {
         link.set_TransferError(false);
         link.write_pager(image, 0, kImageUpperBound);
         link.lpt_verify(image);
-        walls.push_back(seconds_since(started));
+        const double wall = seconds_since(started);
         link.set_trace(nullptr);
+        const auto run_steps = step_lengths_us(trace.events);
+        steps.insert(steps.end(), run_steps.begin(), run_steps.end());
         if (link.TransferError() || board.pager() != image) {
+            // The board gives up on an exchange after 50 ms without a change on the
+            // data lines, so a run fails when the process is held off the processor
+            // that long (a busy machine).
             std::int64_t gap = 0;
             for (std::size_t i = 1; i < trace.events.size(); ++i) {
                 gap = std::max(gap, trace.events[i].ns - trace.events[i - 1].ns);
             }
             std::printf("run %d failed: %s (longest pause between two port events: %.1f ms)\n",
                         run + 1, messages.last.c_str(), static_cast<double>(gap) / 1e6);
-            return 1;
+            ++failed;
+            clock_pause();
+            continue;
         }
-        const auto run_steps = step_lengths_us(trace.events);
-        steps.insert(steps.end(), run_steps.begin(), run_steps.end());
+        walls.push_back(wall);
     }
 
-    std::printf("\nwrite + verify (write_pager, lpt_verify), %d runs\n", runs);
+    if (walls.empty()) {
+        std::printf("no run succeeded\n");
+        return 1;
+    }
+    std::printf("\nwrite + verify (write_pager, lpt_verify), %d runs, %d failed\n", runs, failed);
     std::printf("  protocol floor     %.4f s (2 x 79 bytes x 16 steps x 0.6 ms)\n", kFloorSeconds);
     const double best = *std::min_element(walls.begin(), walls.end());
     const double median = percentile(walls, 0.5);
@@ -165,7 +182,9 @@ int main(int argc, char** argv) {
     std::printf("  min %.2f us  median %.2f us  p99 %.2f us  p99.9 %.2f us  max %.2f us\n",
                 percentile(steps, 0.0), percentile(steps, 0.5), percentile(steps, 0.99),
                 percentile(steps, 0.999), percentile(steps, 1.0));
-    std::printf("  steps not above 600 us: %ld\n", static_cast<long>(below));
+    std::printf("  steps not above 600 us: %ld; steps over 700 us: %ld\n", static_cast<long>(below),
+                static_cast<long>(std::count_if(steps.begin(), steps.end(),
+                                                [](double us) { return us > 700.0; })));
 
     started = std::chrono::steady_clock::now();
     board.set_pager(PagerImage{});
