@@ -2,6 +2,7 @@
 // the predefined root keys. They are the Win32 numbers, so both backends answer alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pagerprog {
@@ -62,5 +63,7 @@ inline constexpr bool is_predefined_key(RegHandle h) {
 // Longest key name (one path component) and value name the registry accepts, in characters.
 inline constexpr std::uint32_t kMaxKeyNameLength = 255;
 inline constexpr std::uint32_t kMaxValueNameLength = 16383;
+// Deepest a key may lie below its root.
+inline constexpr std::size_t kMaxKeyDepth = 512;
 
 }  // namespace pagerprog

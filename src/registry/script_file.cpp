@@ -23,17 +23,22 @@ constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 constexpr int kCreateMode = 0666;
 #endif
 
+// A name with a zero byte in it would name another file at the system call.
+bool usable_name(const std::string& name) {
+    return !name.empty() && name.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
 bool script_file_exists(const std::string& name) {
     struct stat info {};
-    return ::stat(name.c_str(), &info) == 0;
+    return usable_name(name) && ::stat(name.c_str(), &info) == 0;
 }
 
 std::optional<std::string> read_script_file(const std::string& name, std::uint64_t max_bytes) {
     struct stat info {};
-    if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    if (!usable_name(name) || ::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > max_bytes) {
         return std::nullopt;
     }
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -68,7 +73,7 @@ NewScriptFile::~NewScriptFile() {
 
 bool NewScriptFile::create(const std::string& name) {
     discard();
-    if (name.empty()) {
+    if (!usable_name(name)) {
         return false;
     }
     fd_ = ::open(name.c_str(), kCreateFlags, kCreateMode);

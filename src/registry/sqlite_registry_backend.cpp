@@ -354,6 +354,9 @@ struct SqliteRegistryBackend::Impl {
         if (const long rc = split_path(path, &names); rc != regcode::kSuccess) {
             return rc;
         }
+        if (names.size() > kMaxKeyDepth) {
+            return regcode::kFileNotFound;  // deeper than any key can be
+        }
         *id = from;
         for (const auto name : names) {
             if (const long rc = find_child(*id, name, id); rc != regcode::kSuccess) {
@@ -477,6 +480,9 @@ long SqliteRegistryBackend::CreateKey(RegHandle parent, std::string_view sub_key
     std::vector<std::string_view> names;
     if (const long rc = split_path(sub_key, &names); rc != regcode::kSuccess) {
         return rc;
+    }
+    if (names.size() > kMaxKeyDepth) {
+        return regcode::kInvalidParameter;
     }
     for (const auto name : names) {
         if (name.size() > kMaxKeyNameLength) {

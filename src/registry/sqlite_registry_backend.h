@@ -4,7 +4,8 @@
 // - The seven root keys always exist and cannot be deleted; every key below them is made by
 //   CreateKey. Key and value names are compared without regard to the letter case of A-Z
 //   (other bytes as they are) and enumerated sorted that way (lower-cased, byte order), as
-//   Wine does. A key name is at most 255 characters, a value name at most 16383.
+//   Wine does. A key name is at most 255 characters, a value name at most 16383; keys lie
+//   at most 512 levels below their root.
 // - Values keep their type and bytes as given (string values are stored with whatever
 //   terminating zero the caller passed).
 // - Every change is one transaction, so a crash never leaves half of it; the database runs

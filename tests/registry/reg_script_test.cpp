@@ -104,6 +104,10 @@ TEST_P(RegScriptTest, ExportNeverOverwrites) {
     fs::create_directories(files_ / "folder.reg");
     EXPECT_EQ(reg_->ExportToReg(key("x"), file("folder.reg"), true), 0);
     EXPECT_EQ(reg_->ExportToReg(key("x"), (files_ / "no folder" / "x.reg").string(), true), 0);
+    EXPECT_EQ(reg_->ExportToReg(key("x"), file("x.reg") + std::string("\0.txt", 5), true), 0)
+        << "a name with a zero byte in it";
+    EXPECT_EQ(reg_->ImportFromReg(file("old.reg") + std::string("\0", 1)), 0);
+    EXPECT_FALSE(fs::exists(file("x.reg")));
 }
 
 TEST_P(RegScriptTest, ExportFailsAndLeavesNoFileForItemsThatWouldNotReadBack) {

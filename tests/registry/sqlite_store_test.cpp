@@ -151,8 +151,15 @@ TEST_F(SqliteStoreTest, TheSevenRootsAlwaysExistAndTakeKeys) {
         EXPECT_NE(reg.CreateKey(std::string(root) + "\\Software\\x"), 0u);
         EXPECT_EQ(reg.KillKey(root), 0u);
     }
-    // Longer key names than the registry's limit are refused.
+    // Longer key names, and deeper keys, than the registry's limits are refused.
     EXPECT_EQ(reg.CreateKey("HKCU\\" + std::string(256, 'k')), 0u);
+    std::string deep = "HKCU";
+    for (std::size_t i = 0; i < kMaxKeyDepth; ++i) {
+        deep += "\\d";
+    }
+    EXPECT_NE(reg.CreateKey(deep), 0u);
+    EXPECT_EQ(reg.CreateKey(deep + "\\d"), 0u);
+    EXPECT_FALSE(reg.KeyExists(deep + "\\d"));
 }
 
 TEST_F(SqliteStoreTest, ValuesEnumerateSortedWithoutRegardToCase) {
