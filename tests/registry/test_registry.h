@@ -36,7 +36,9 @@ struct BackendKind {
 std::vector<BackendKind> backend_kinds();
 
 // How a failing test names its registry.
-inline void PrintTo(const BackendKind& kind, std::ostream* os) { *os << kind.name; }
+inline void PrintTo(const BackendKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 // Deletes the key `sub_key` below `root` with everything under it.
 void delete_tree(RegistryBackend& backend, RegHandle root, const std::string& sub_key);
