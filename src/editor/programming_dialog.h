@@ -1,0 +1,126 @@
+// The programming dialog `Form2` as a model, without any toolkit: its controls, the
+// progress bar the link drives, and the programming run it carries out for one Pager
+// command.
+//
+// A dialog lives for one programming run. Whoever shows it (a DialogHost) calls
+// `Form_Activate` once it is on the screen; Read, Verify and a Write without
+// auto-increase run there and close the dialog themselves. A Write with an auto-increase
+// box ticked leaves the dialog waiting: each `cmdWrite_Click` writes the next pager and
+// raises the capcodes, `cmdExit_Click` or the close box (`request_close`) ends the run.
+//
+// Binding a view: `controls()` lists the window "Form2" and its controls in the
+// dialog's order (design look in programming_dialog_design.h), `pb1()` the bar of
+// "PB1". The observer hears `control_changed(name)` for every change of a control, for
+// "PB1" also when its bar changes, and for "Form2" when the dialog closes (its
+// `visible` becomes false, `closed()` true); the view then closes its window.
+//
+// No second transfer ever starts inside the first. The transfers let pending window
+// events run, so presses and the close box can arrive while one runs: they are refused
+// (return false) then. The close box works while the auto-increase run waits.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "editor/control_set.h"
+#include "editor/host.h"
+#include "link/host.h"
+#include "link/progress_view.h"
+
+namespace pagerprog {
+
+class MainWindow;
+class ProgrammerLink;
+
+// The bar of PB1. Positions above the maximum are kept as they are (a write ends at 77
+// against the maximum of 76) and show a full bar.
+struct ProgressBarState {
+    int position = 0;
+    int maximum = kPB1DesignMaximum;
+    BarColour colour = kBarPurple;
+};
+
+// What the dialog's last step came to.
+enum class RunResult {
+    None,       // not activated yet
+    Waiting,    // auto-increase run: waiting for "Write", nothing written by this step
+    Succeeded,  // the read, write or verify went through
+    Failed,     // the transfer or the detection failed (the link has said why)
+    Refused,    // Write in "Modify Mode": nothing reached the programmer
+};
+
+class Form2 final : public ProgressView {
+  public:
+    // Client area, twips.
+    static constexpr int kWidth = 5205;
+    static constexpr int kHeight = 3975;
+
+    // Builds the dialog in its design state for `command` and makes it the link's
+    // progress view until it is destroyed. The references must outlive the dialog.
+    Form2(PagerCommand command, ProgrammerLink& link, MainWindow& window, Messages& messages);
+    ~Form2() override;
+    Form2(const Form2&) = delete;
+    Form2& operator=(const Form2&) = delete;
+
+    void set_observer(ModelObserver* observer) { controls_.set_observer(observer); }
+
+    // ----- Reading the dialog
+    const std::vector<Control>& controls() const { return controls_.all(); }
+    const Control* find(std::string_view name) const { return controls_.find(name); }
+    const ProgressBarState& pb1() const { return pb1_; }
+    PagerCommand command() const { return command_; }
+    RunResult result() const { return result_; }
+    // Unloaded: by itself at the end of a run, by "Exit" or by the close box.
+    bool closed() const { return closed_; }
+    // A transfer (or the activation that runs one) is under way.
+    bool transfer_running() const { return busy_; }
+    // The auto-increase run waits for "Write" or "Exit".
+    bool waiting() const;
+
+    // ----- Events
+    // Carries out the run of the command; only the first call acts.
+    void Form_Activate();
+    // One write of the auto-increase run. Refused unless the run is waiting.
+    bool cmdWrite_Click();
+    // Ends the auto-increase run. Refused unless the run is waiting.
+    bool cmdExit_Click();
+    // The window's close box: refused while a transfer runs, otherwise unloads.
+    bool request_close();
+    // Unloads the dialog; nothing else changes (flags and capcode boxes keep their
+    // values). Further calls do nothing.
+    void Form_Unload();
+
+    // Raises capcode `index` (0 or 1) by one in the main window's box and in the image;
+    // at the limit the main window shows "Capcode n > 2097151 so can not be increase!".
+    void set_capcode(int index);
+
+    // ----- ProgressView: PB1 and Label1 as the link drives them
+    void set_pb1_position(int position) override;
+    void set_pb1_maximum(int maximum) override;
+    void set_pb1_colour(BarColour colour) override;
+    void set_pb1_visible(bool visible) override;
+    void set_label1_text(std::string_view text) override;
+
+  private:
+    void build_controls();
+    void read_run();
+    void write_run();
+    void verify_run();
+    // WriteSeqential of the main window's image, then the link's idle state.
+    bool write_image();
+    void close();
+
+    PagerCommand command_;
+    ProgrammerLink& link_;
+    MainWindow& window_;
+    Messages& messages_;
+
+    ControlSet controls_;
+    ProgressBarState pb1_;
+    RunResult result_ = RunResult::None;
+    bool activated_ = false;
+    bool busy_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace pagerprog
