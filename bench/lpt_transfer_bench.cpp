@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
                 seconds_since(started) * 1e3);
 
     std::vector<double> walls;  // of the runs that succeeded
+    std::vector<double> cpus;   // processor time of the same runs
     std::vector<double> steps;
     int failed = 0;
     TraceRecorder trace;
@@ -136,10 +138,12 @@ int main(int argc, char** argv) {
         trace.events.reserve(20000);
         link.set_trace(&trace);
         started = std::chrono::steady_clock::now();
+        const std::clock_t cpu_started = std::clock();
         link.set_TransferError(false);
         link.write_pager(image, 0, kImageUpperBound);
         link.lpt_verify(image);
         const double wall = seconds_since(started);
+        const double cpu = static_cast<double>(std::clock() - cpu_started) / CLOCKS_PER_SEC;
         link.set_trace(nullptr);
         const auto run_steps = step_lengths_us(trace.events);
         steps.insert(steps.end(), run_steps.begin(), run_steps.end());
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
             continue;
         }
         walls.push_back(wall);
+        cpus.push_back(cpu);
     }
 
     if (walls.empty()) {
@@ -175,6 +180,14 @@ int main(int argc, char** argv) {
         "  against the floor  min %+.2f %%  median %+.2f %%  max %+.2f %%  (goal: within 5 %%)\n",
         (best / kFloorSeconds - 1) * 100, (median / kFloorSeconds - 1) * 100,
         (worst / kFloorSeconds - 1) * 100);
+
+    // The link busy-waits, so its processor time is its wall time minus the time the
+    // machine held it off the processor: what the run costs on an idle machine.
+    std::printf(
+        "  processor time     min %.4f s  median %.4f s  (%+.2f %% / %+.2f %% against the floor)\n",
+        *std::min_element(cpus.begin(), cpus.end()), percentile(cpus, 0.5),
+        (*std::min_element(cpus.begin(), cpus.end()) / kFloorSeconds - 1) * 100,
+        (percentile(cpus, 0.5) / kFloorSeconds - 1) * 100);
 
     const auto below =
         std::count_if(steps.begin(), steps.end(), [](double us) { return us <= 600.0; });
