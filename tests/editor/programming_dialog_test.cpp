@@ -3,7 +3,9 @@
 // transfers, and presses that arrive while a transfer runs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "codecs/capcode.h"
 #include "editor/programming_dialog_design.h"
 #include "image/messages.h"
+#include "link/programmer_link.h"
 #include "programming_fixture.h"
 
 namespace pagerprog::test {
@@ -155,6 +158,42 @@ TEST_F(ProgrammingRuns, ReadReplacesTheImageAndRefreshesTheWindow) {
     EXPECT_EQ(runs_->last_result(), RunResult::Succeeded);
     EXPECT_EQ(board_.data_register(), 252);
     EXPECT_EQ(board_.commands(), (Commands{BoardCommand::Read, BoardCommand::Success}));
+}
+
+// A link that claims a good read but delivers less than an image.
+class ShortReadLink final : public ProgrammerLink {
+  public:
+    std::string_view LinkKind() const override { return kLinkKindLpt; }
+    bool detect_programmer() override { return true; }
+    void WriteSeqential(const PagerImage&) override {}
+    void ReadSquential() override { bytes_.assign(40, 0x55); }
+    std::span<const std::uint8_t> bytes_read() const override { return bytes_; }
+    void verify(const PagerImage&) override {}
+    void idle() override {}
+    bool TransferError() const override { return error_; }
+    void set_TransferError(bool value) override { error_ = value; }
+    void set_view(ProgressView*) override {}
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+    bool error_ = false;
+};
+
+TEST_F(ProgrammingRuns, ReadOfLessThanAnImageChangesNothing) {
+    start();
+    ShortReadLink short_link;
+    LinkProgrammingRuns runs(short_link, w(), messages_, host_);
+    w().set_programming_runs(&runs);
+    const PagerImage before = w().image();
+    const auto look_before = look_of(w());
+
+    ASSERT_TRUE(w().menu("mnuRead"));
+
+    EXPECT_EQ(w().image(), before);
+    EXPECT_EQ(look_of(w()), look_before);
+    EXPECT_EQ(runs.last_result(), RunResult::Failed);
+    EXPECT_TRUE(short_link.TransferError());
+    w().set_programming_runs(runs_.get());
 }
 
 struct FailedReadCase {
