@@ -1,0 +1,90 @@
+// pagerctl show FILE [--json]
+#include <algorithm>
+#include <array>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/hex_text.h"
+#include "cli/json_text.h"
+#include "cli/table_view.h"
+
+namespace pagerprog::cli {
+
+namespace {
+
+constexpr std::array<OptionSpec, 1> kShowOptions{{{"--json", OptionValue::None}}};
+
+void print_json(const TableView& view, std::ostream& out) {
+    out << "{\n  \"image\": \"" << hex_digits(view.image) << "\",\n  \"controls\": {";
+    bool first = true;
+    for (const ShownValue& v : view.controls) {
+        out << (first ? "\n" : ",\n") << "    " << json_string(v.name) << ": " << v.json();
+        first = false;
+    }
+    out << "\n  },\n  \"hidden\": [";
+    first = true;
+    for (const ShownValue& v : view.controls) {
+        if (v.visible)
+            continue;
+        out << (first ? "" : ", ") << json_string(v.name);
+        first = false;
+    }
+    out << "]\n}\n";
+}
+
+void print_text(const std::filesystem::path& file, const TableView& view, std::ostream& out) {
+    out << "Table file: " << file.string() << "\n\n";
+    std::size_t name_width = 0;
+    std::size_t value_width = 0;
+    for (const ShownValue& v : view.controls) {
+        name_width = std::max(name_width, v.name.size());
+        value_width = std::max(value_width, v.display().size());
+    }
+    for (const ShownValue& v : view.controls) {
+        const std::string value = v.display();
+        out << v.name << std::string(name_width - v.name.size() + 2, ' ') << value
+            << std::string(value_width - value.size() + 2, ' ') << v.caption;
+        if (!v.visible)
+            out << " [hidden]";
+        out << '\n';
+    }
+    out << "\nImage:\n";
+    for (std::size_t row = 0; row < view.image.size(); row += 16) {
+        out << "  " << hex_byte(static_cast<std::uint8_t>(row)) << ":";
+        for (std::size_t i = row; i < std::min(row + 16, view.image.size()); ++i)
+            out << ' ' << hex_byte(view.image[i]);
+        out << '\n';
+    }
+    out << "Range position byte (offset 76): " << int{view.file_bytes[kImageSize]}
+        << ", multiplier byte (offset 77): " << int{view.file_bytes[kImageSize + 1]} << '\n';
+}
+
+}  // namespace
+
+int show_command(std::span<const std::string> args, CliIo& io) {
+    const Arguments parsed = parse_arguments(args, kShowOptions);
+    if (!parsed.ok) {
+        io.err << "pagerctl show: " << parsed.error << '\n';
+        return kExitUsage;
+    }
+    if (parsed.positional.size() != 1) {
+        io.err << "pagerctl show: give exactly one table file (pagerctl help show)\n";
+        return kExitUsage;
+    }
+    const std::filesystem::path file = parsed.positional.front();
+    ConsoleMessages messages(io.err);
+    const TableViewResult viewed = view_table_file(file, messages);
+    if (!viewed.ok) {
+        io.err << "pagerctl show: " << viewed.error << '\n';
+        return viewed.status;
+    }
+    if (parsed.has("--json"))
+        print_json(viewed.view, io.out);
+    else
+        print_text(file, viewed.view, io.out);
+    io.out.flush();
+    return kExitOk;
+}
+
+}  // namespace pagerprog::cli
