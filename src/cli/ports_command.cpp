@@ -1,0 +1,154 @@
+// pagerctl ports [--port-io=NAME]: the serial ports the USB link can search, with their
+// COM numbers, and the parallel ports the port-I/O backend can reach, each with what
+// stands in the way when it cannot be used.
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/hex_text.h"
+#include "link/port_io.h"
+#include "registry/serial_port_map.h"
+
+#if defined(__linux__)
+#include "link/ppdev_port_io.h"
+#endif
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
+#include "link/direct_port_io.h"
+#endif
+
+namespace pagerprog::cli {
+
+namespace {
+
+constexpr std::array<OptionSpec, 1> kPortsOptions{{{"--port-io", OptionValue::Required}}};
+constexpr std::array<std::uint16_t, 3> kLptBases{888, 632, 956};
+
+std::string base_text(std::uint16_t base) {
+    return "0x" + hex_byte(static_cast<std::uint8_t>(base >> 8)) +
+           hex_byte(static_cast<std::uint8_t>(base & 0xFF));
+}
+
+// Why the serial device cannot be opened for reading and writing; empty when it can.
+std::string serial_access_problem(const std::string& device) {
+#ifndef _WIN32
+    if (::access(device.c_str(), R_OK | W_OK) == 0)
+        return {};
+    const int error = errno;
+    if (error == EACCES) {
+        std::string group = "dialout";
+        struct stat st {};
+        if (::stat(device.c_str(), &st) == 0) {
+            if (const struct group* g = ::getgrgid(st.st_gid))
+                group = g->gr_name;
+        }
+        return "no permission to open it; access is granted to the group \"" + group +
+               "\": add your user to it (sudo usermod -aG " + group +
+               " $USER), then log out and in again";
+    }
+    return std::strerror(error);
+#else
+    static_cast<void>(device);
+    return {};
+#endif
+}
+
+void list_serial_ports(std::ostream& out) {
+    out << "Serial ports (--link usb; the board is searched on each):\n";
+    const std::vector<SerialPortEntry> ports = system_serial_ports().list();
+    if (ports.empty())
+        out << "  none found\n";
+    for (const SerialPortEntry& entry : ports) {
+        const std::string name = entry.port_name();
+        out << "  " << name << std::string(name.size() < 7 ? 7 - name.size() : 1, ' ')
+            << entry.device_path;
+        const std::string problem = serial_access_problem(entry.device_path);
+        out << (problem.empty() ? "  usable" : "  " + problem) << '\n';
+    }
+}
+
+void list_parallel_ports(PortIoKind kind, std::ostream& out) {
+    out << "Parallel ports (--link lpt, --port-io=" << port_io_name(kind) << "):\n";
+    if (!port_io_kind_available(kind)) {
+        out << "  this backend is not available on this machine\n";
+        return;
+    }
+    switch (kind) {
+        case PortIoKind::Simulated:
+            out << "  " << base_text(kLptBases[0]) << "  the simulated programmer board\n";
+            return;
+        case PortIoKind::Ppdev:
+#if defined(__linux__)
+            for (std::uint16_t base : kLptBases) {
+                out << "  " << base_text(base) << "  ";
+                const auto device = ppdev_device_for_base(base);
+                if (!device) {
+                    out << "no parallel port at this address\n";
+                    continue;
+                }
+                // Reading the status register claims the port (and shows what stands in
+                // the way); the data lines are not touched.
+                PpdevPortIo io;
+                io.Inp32(static_cast<std::uint16_t>(base + 1));
+                const std::string problem = io.problem();
+                out << device->string() << (problem.empty() ? "  usable" : "  " + problem) << '\n';
+            }
+#endif
+            return;
+        case PortIoKind::Direct: {
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
+            std::string error;
+            const auto io = DirectPortIo::open(error);
+            for (std::uint16_t base : kLptBases) {
+                out << "  " << base_text(base) << "  " << (io ? "reachable by raw port I/O" : error)
+                    << '\n';
+            }
+#endif
+            return;
+        }
+        case PortIoKind::Inpout:
+            out << "  the addresses " << base_text(kLptBases[0]) << ", " << base_text(kLptBases[1])
+                << " and " << base_text(kLptBases[2]) << " through the inpout library\n";
+            return;
+    }
+}
+
+}  // namespace
+
+int ports_command(std::span<const std::string> args, CliIo& io) {
+    const Arguments parsed = parse_arguments(args, kPortsOptions);
+    if (!parsed.ok) {
+        io.err << "pagerctl ports: " << parsed.error << '\n';
+        return kExitUsage;
+    }
+    if (!parsed.positional.empty()) {
+        io.err << "pagerctl ports: takes no file (pagerctl help ports)\n";
+        return kExitUsage;
+    }
+    PortIoKind kind = default_port_io_kind();
+    if (const auto name = parsed.value("--port-io")) {
+        const auto chosen = port_io_kind_from_name(*name);
+        if (!chosen) {
+            io.err << "pagerctl ports: --port-io takes ppdev, direct, inpout or sim, not \""
+                   << *name << "\"\n";
+            return kExitUsage;
+        }
+        kind = *chosen;
+    }
+    list_serial_ports(io.out);
+    io.out << '\n';
+    list_parallel_ports(kind, io.out);
+    io.out.flush();
+    return kExitOk;
+}
+
+}  // namespace pagerprog::cli

@@ -1,0 +1,134 @@
+// pagerctl read OUT, write IN, verify IN: one programming run each.
+#include <array>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/link_options.h"
+#include "cli/production_line.h"
+#include "cli/programming_session.h"
+
+namespace pagerprog::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<OptionSpec> link_specs() {
+    return {kLinkOptionSpecs.begin(), kLinkOptionSpecs.end()};
+}
+
+// Parses the words of a programming command: its options and one file.
+struct ProgramArgs {
+    bool ok = false;
+    Arguments args;
+    LinkOptions link;
+    fs::path file;
+};
+
+ProgramArgs parse_program_args(std::span<const std::string> words,
+                               const std::vector<OptionSpec>& specs, std::string_view command,
+                               std::string_view file_role, CliIo& io) {
+    ProgramArgs p;
+    p.args = parse_arguments(words, specs);
+    if (!p.args.ok) {
+        io.err << "pagerctl " << command << ": " << p.args.error << '\n';
+        return p;
+    }
+    if (p.args.positional.size() != 1) {
+        io.err << "pagerctl " << command << ": give exactly one " << file_role << " (pagerctl help "
+               << command << ")\n";
+        return p;
+    }
+    const LinkOptionsResult link =
+        link_options(p.args, io.env(kFakeClockVariable), io.env(kSimFaultsVariable));
+    if (!link.ok) {
+        io.err << "pagerctl " << command << ": " << link.error << '\n';
+        return p;
+    }
+    p.link = link.options;
+    p.file = p.args.positional.front();
+    p.ok = true;
+    return p;
+}
+
+// The run's outcome as an exit status; a failure the link left unexplained is named.
+int run_status(const HeadlessOutcome& outcome, ProgrammingSession& session) {
+    if (outcome.success)
+        return kExitOk;
+    if (outcome.messages.empty())
+        session.error("the programming run failed");
+    return kExitFailed;
+}
+
+}  // namespace
+
+int read_command(std::span<const std::string> words, CliIo& io) {
+    const ProgramArgs p = parse_program_args(words, link_specs(), "read", "output file", io);
+    if (!p.ok)
+        return kExitUsage;
+    ProgrammingSession session(io, "read");
+    std::error_code ec;
+    if (fs::is_directory(p.file, ec)) {
+        session.error(p.file.string() + ": it is a folder, not a table file");
+        return kExitUsage;
+    }
+    const fs::path folder = fs::absolute(p.file, ec).parent_path();
+    if (ec || !fs::is_directory(folder, ec)) {
+        session.error(p.file.string() + ": its folder does not exist");
+        return kExitUsage;
+    }
+    if (!session.start(p.link))
+        return session.finish(kExitUsage);
+    if (!session.detect())
+        return session.finish(kExitFailed);
+    const HeadlessOutcome outcome = session.programmer().read();
+    const int status = run_status(outcome, session);
+    if (status != kExitOk)
+        return session.finish(status);
+    // A good read only: the window's image, with the range detect_range found.
+    MainWindow& w = session.window().window();
+    w.state().TableFileName = fs::absolute(p.file, ec);
+    if (!session.window().save()) {
+        session.error(p.file.string() + " was not written");
+        return session.finish(kExitFailed);
+    }
+    return session.finish(kExitOk);
+}
+
+int verify_command(std::span<const std::string> words, CliIo& io) {
+    const ProgramArgs p = parse_program_args(words, link_specs(), "verify", "table file", io);
+    if (!p.ok)
+        return kExitUsage;
+    ProgrammingSession session(io, "verify");
+    if (!session.start(p.link) || !session.open_input(p.file))
+        return session.finish(kExitUsage);
+    if (!session.detect())
+        return session.finish(kExitFailed);
+    return session.finish(run_status(session.programmer().verify(), session));
+}
+
+int write_command(std::span<const std::string> words, CliIo& io) {
+    std::vector<OptionSpec> specs = link_specs();
+    specs.insert(specs.end(), kProductionOptionSpecs.begin(), kProductionOptionSpecs.end());
+    const ProgramArgs p = parse_program_args(words, specs, "write", "table file", io);
+    if (!p.ok)
+        return kExitUsage;
+    const ProductionOptionsResult production = production_options(p.args);
+    if (!production.ok) {
+        io.err << "pagerctl write: " << production.error << '\n';
+        return kExitUsage;
+    }
+
+    ProgrammingSession session(io, "write");
+    if (!session.start(p.link) || !session.open_input(p.file))
+        return session.finish(kExitUsage);
+    if (production.options)
+        return session.finish(run_production_line(session, p.file, *production.options, io));
+    if (!session.detect())
+        return session.finish(kExitFailed);
+    session.choose_write_mode();
+    return session.finish(run_status(session.programmer().write(), session));
+}
+
+}  // namespace pagerprog::cli

@@ -1,0 +1,93 @@
+#include "cli/programming_session.h"
+
+#include <algorithm>
+
+#include "cli/exit_status.h"
+#include "cli/table_input.h"
+
+namespace pagerprog::cli {
+
+ProgrammingSession::ProgrammingSession(CliIo& io, std::string command)
+    : io_(io), command_(std::move(command)), console_(io.err), log_(&console_) {}
+
+void ProgrammingSession::error(std::string_view text) {
+    io_.err << "pagerctl " << command_ << ": " << text << '\n';
+    io_.err.flush();
+}
+
+bool ProgrammingSession::start(const LinkOptions& options) {
+    LinkSetup::Made made = LinkSetup::make(options, log_);
+    if (!made.setup) {
+        error(made.error);
+        return false;
+    }
+    setup_ = std::move(made.setup);
+    window_ = std::make_unique<HeadlessWindow>(console_, setup_->kind(), &log_);
+    if (!window_->ok()) {
+        error(window_->error());
+        return false;
+    }
+    // The window starts without the programming runs: the detection is this session's
+    // own step (skipped when the board's port is given).
+    window_->start();
+    programmer_ = std::make_unique<HeadlessProgrammer>(window_->window(), setup_->link(), log_);
+    return true;
+}
+
+bool ProgrammingSession::open_input(const std::filesystem::path& file) {
+    const TableInput input = read_table_input(file);
+    if (!input.ok) {
+        error(input.error);
+        return false;
+    }
+    if (!window_->open(file)) {
+        error(file.string() + ": the window could not open it");
+        return false;
+    }
+    // What goes into the pager is the file's image, byte for byte.
+    const PagerImage& image = window_->window().image();
+    if (!std::equal(image.begin(), image.end(), input.bytes.begin())) {
+        error(file.string() + ": the window did not load the file's image unchanged");
+        return false;
+    }
+    return true;
+}
+
+bool ProgrammingSession::detect() {
+    if (setup_->fixed_port())
+        return true;
+    MainWindow& w = window_->window();
+    w.state().StartupDetect = true;
+    const bool found = programmer_->runs().detect_programmer();
+    w.state().StartupDetect = false;
+    if (!found) {
+        explain_access_problem();
+        error("no programmer board answered");
+    }
+    return found;
+}
+
+void ProgrammingSession::choose_write_mode() {
+    window_->window().set_checked("WriteOpt", true);
+}
+
+void ProgrammingSession::explain_access_problem() {
+    const std::string problem = setup_ ? setup_->access_problem() : std::string{};
+    if (!problem.empty())
+        error(problem);
+}
+
+int ProgrammingSession::finish(int status) {
+    // The programming runs go before the window and the link they use.
+    programmer_.reset();
+    if (!setup_)
+        return status;
+    std::string failure;
+    if (!setup_->finish(failure)) {
+        error(failure);
+        return status == kExitOk ? kExitFailed : status;
+    }
+    return status;
+}
+
+}  // namespace pagerprog::cli
