@@ -1,0 +1,72 @@
+// pagerctl diff: the shown values and the bytes in which two table files differ.
+#include "cli_fixture.h"
+#include "json_reader.h"
+
+namespace pagerprog::test {
+namespace {
+
+using DiffTest = CliTest;
+
+TEST_F(DiffTest, EqualFiles) {
+    make_table("a.tbl");
+    make_table("b.tbl");
+    const PagerctlRun r = run({"diff", "a.tbl", "b.tbl"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "The files are equal.\n");
+    const PagerctlRun j = run({"diff", "a.tbl", "b.tbl", "--json"});
+    EXPECT_EQ(j.status, 0);
+    const auto json = JsonReader::parse(j.out);
+    ASSERT_TRUE(json) << j.out;
+    EXPECT_TRUE(json->member("equal")->boolean);
+    EXPECT_TRUE(json->member("controls")->items.empty());
+    EXPECT_TRUE(json->member("bytes")->items.empty());
+}
+
+TEST_F(DiffTest, DifferingControlsWithBothValuesThenTheBytes) {
+    PagerImage other = fresh_image();
+    set_capcode_bytes(other, 1, 1000);  // 2nd capcode
+    other[0x0C] |= 0x80;                // and its enable box
+    make_table("a.tbl");
+    make_table("b.tbl", other);
+
+    const PagerctlRun r = run({"diff", "a.tbl", "b.tbl"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("txtAddr(1)  \"1234567\" -> \"0001000\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("chkCtl(11)  false     -> true"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("12 (image byte 0x0C): 12 -> 80"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("13 (image byte 0x0D): D6 -> 03"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("14 (image byte 0x0E): 87 -> E8"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("Controls that differ"), r.out.find("Bytes that differ"));
+
+    const PagerctlRun j = run({"diff", "a.tbl", "b.tbl", "--json"});
+    EXPECT_EQ(j.status, 1);
+    const auto json = JsonReader::parse(j.out);
+    ASSERT_TRUE(json) << j.out;
+    EXPECT_FALSE(json->member("equal")->boolean);
+    const auto& controls = json->member("controls")->items;
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(controls[0].member("name")->string, "txtAddr(1)");
+    EXPECT_EQ(controls[0].member("a")->string, "1234567");
+    EXPECT_EQ(controls[0].member("b")->string, "0001000");
+    EXPECT_EQ(controls[1].member("name")->string, "chkCtl(11)");
+    EXPECT_FALSE(controls[1].member("a")->boolean);
+    EXPECT_TRUE(controls[1].member("b")->boolean);
+    const auto& bytes = json->member("bytes")->items;
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0].member("offset")->number, 12);
+    EXPECT_EQ(bytes[0].member("a")->number, 0x12);
+    EXPECT_EQ(bytes[0].member("b")->number, 0x80);
+}
+
+// Offsets 76 and 77 are not shown by the window, but the files still differ.
+TEST_F(DiffTest, RangeByteAloneMakesTheFilesDiffer) {
+    make_table("a.tbl", fresh_image(), 3, 2);
+    make_table("b.tbl", fresh_image(), 0, 2);
+    const PagerctlRun r = run({"diff", "a.tbl", "b.tbl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("Controls that differ"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("76 (range position): 03 -> 00"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace pagerprog::test
