@@ -52,6 +52,14 @@ ProgramArgs parse_program_args(std::span<const std::string> words,
     return p;
 }
 
+// True when both names lead to one file (or, for files not there yet, one path).
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec))
+        return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
 // The run's outcome as an exit status; a failure the link left unexplained is named.
 int run_status(const HeadlessOutcome& outcome, ProgrammingSession& session) {
     if (outcome.success)
@@ -120,6 +128,12 @@ int write_command(std::span<const std::string> words, CliIo& io) {
         return kExitUsage;
     }
 
+    if (production.options && p.link.pager_file && same_file(*p.link.pager_file, p.file)) {
+        // The virtual pager is written back at the end and would undo the raised capcodes.
+        io.err << "pagerctl write: the production line cannot keep its virtual pager in "
+               << p.file.string() << " itself\n";
+        return kExitUsage;
+    }
     ProgrammingSession session(io, "write");
     if (!session.start(p.link) || !session.open_input(p.file))
         return session.finish(kExitUsage);

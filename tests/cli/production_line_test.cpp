@@ -130,6 +130,16 @@ TEST_F(ProductionLineTest, FailedWriteKeepsTheCapcodesAndLogsTheMessage) {
               (std::vector<std::string>{"300", "400", "failed", "Verify Error!"}));
 }
 
+TEST_F(ProductionLineTest, VirtualPagerMustNotBeTheLineFileItself) {
+    line_file(1, 2);
+    const Bytes before = bytes_of(path("line.tbl"));
+    const PagerctlRun r = run({"write", "line.tbl", "--simulate=line.tbl", "--auto-increase", "1",
+                               "--count", "1", "--no-wait"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot keep its virtual pager"), std::string::npos) << r.err;
+    EXPECT_EQ(bytes_of(path("line.tbl")), before);
+}
+
 TEST_F(ProductionLineTest, OverTheUsbBoard) {
     line_file(5000, 1);
     const PagerctlRun r =
