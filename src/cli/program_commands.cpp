@@ -81,6 +81,11 @@ int read_command(std::span<const std::string> words, CliIo& io) {
         session.error(p.file.string() + ": it is a folder, not a table file");
         return kExitUsage;
     }
+    // A device or a pipe is never replaced by a table file.
+    if (fs::exists(p.file, ec) && !fs::is_regular_file(p.file, ec)) {
+        session.error(p.file.string() + ": not a regular file");
+        return kExitUsage;
+    }
     const fs::path folder = fs::absolute(p.file, ec).parent_path();
     if (ec || !fs::is_directory(folder, ec)) {
         session.error(p.file.string() + ": its folder does not exist");

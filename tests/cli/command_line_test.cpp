@@ -107,6 +107,10 @@ TEST_F(CommandLineTest, FilesThatAreNotTableFilesAreRefused) {
     const PagerctlRun into_folder = run({"read", "folder.tbl", "--simulate"});
     EXPECT_EQ(into_folder.status, 2);
     EXPECT_NE(into_folder.err.find("it is a folder"), std::string::npos);
+    const PagerctlRun device = run({"read", "/dev/null", "--simulate"});
+    EXPECT_EQ(device.status, 2);
+    EXPECT_NE(device.err.find("/dev/null: not a regular file"), std::string::npos) << device.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     const PagerctlRun nowhere = run({"read", "no/such/folder/out.tbl", "--simulate"});
     EXPECT_EQ(nowhere.status, 2);
     EXPECT_NE(nowhere.err.find("its folder does not exist"), std::string::npos);
