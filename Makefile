@@ -26,7 +26,8 @@ test-native: build
 test-windows: deps
 	bash scripts/test-windows.sh build-win
 
-test: test-native test-windows
+# Windows first, so the native ctest summary is the last thing printed.
+test: test-windows test-native
 
 clean:
 	rm -rf $(BUILD_DIR)
