@@ -19,17 +19,23 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
                        "the hardware."));
     const QCommandLineOption port_io(
         QStringLiteral("port-io"),
-        QStringLiteral("Parallel-port access: 'ppdev' (default, /dev/parportN), "
-                       "'ppdev:DEVICE', 'direct' (x86 port I/O, needs privilege) or "
-                       "'simulated'."),
+        QStringLiteral("Parallel-port program: how the port is reached. 'ppdev' (default, "
+                       "the Linux device /dev/parportN), 'direct' (x86 port I/O, needs root), "
+                       "'inpout' (Windows) or 'sim' (the simulated board, as --simulate)."),
         QStringLiteral("backend"));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Write a trace of the programmer link's traffic to FILE."),
         QStringLiteral("FILE"));
+    const QCommandLineOption serial_port(
+        QStringLiteral("serial-port"),
+        QStringLiteral("USB program: also search the serial device PATH for the board, "
+                       "listed as COMn when given as PATH=COMn."),
+        QStringLiteral("PATH"));
     parser.addOption(simulate);
     parser.addOption(port_io);
     parser.addOption(trace);
+    parser.addOption(serial_port);
 
     ParsedOptions result;
     const bool parsed = parser.parse(arguments);
@@ -60,12 +66,16 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
     result.options.simulate = parser.isSet(simulate);
     result.options.port_io = parser.value(port_io);
     result.options.trace_file = parser.value(trace);
+    result.options.serial_port = parser.value(serial_port);
     if (parser.isSet(port_io) && result.options.port_io.isEmpty()) {
         result.ok = false;
         result.message = QStringLiteral("--port-io needs a backend name");
     } else if (parser.isSet(trace) && result.options.trace_file.isEmpty()) {
         result.ok = false;
         result.message = QStringLiteral("--trace needs a file name");
+    } else if (parser.isSet(serial_port) && result.options.serial_port.isEmpty()) {
+        result.ok = false;
+        result.message = QStringLiteral("--serial-port needs a device path");
     }
     return result;
 }

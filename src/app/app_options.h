@@ -10,6 +10,7 @@ struct AppOptions {
     bool simulate = false;  // run against the simulated programmer board and pager
     QString port_io;        // parallel-port access backend, as given ("" = the default)
     QString trace_file;     // file that receives a trace of the link traffic ("" = none)
+    QString serial_port;    // USB: a further serial device to search, "PATH" or "PATH=COMn"
 };
 
 struct ParsedOptions {

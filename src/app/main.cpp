@@ -7,13 +7,15 @@
 #include <filesystem>
 
 #include "app/app_options.h"
+#include "app/link_stack.h"
+#include "app/programmer_window.h"
 #include "editor/main_window.h"
 #include "editor/window_caption.h"
 #include "ui/form1.h"
+#include "ui/qt_dialog_host.h"
 #include "ui/qt_event_pump.h"
 #include "ui/qt_file_dialogs.h"
 #include "ui/qt_messages.h"
-#include "ui/shell_programming_runs.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(name);
     QApplication::setApplicationVersion(QStringLiteral(PAGERPROG_VERSION));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
@@ -54,32 +56,33 @@ int main(int argc, char* argv[]) {
     // The toolkit has taken its own options (-platform, -style, ...) out of the list.
     const app::ParsedOptions parsed = app::parse_app_options(QApplication::arguments(), link);
     if (!parsed.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(parsed.message));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(parsed.message));
         return 2;
     }
-    // The link is chosen from parsed.options (board, port access, trace) once it exists;
-    // until then the Pager commands say that this build has no programmer link.
-    const app::AppOptions& options = parsed.options;
-    static_cast<void>(options);
 
     // Message boxes carry the application's title: the window's start-up caption.
     ui::QtMessages messages(QString::fromStdString(startup_caption(kLinkKind)));
     ui::QtEventPump pump;
     ui::QtFileDialogs dialogs;
-    ui::ShellProgrammingRuns runs(messages);
 
-    MainWindowSetup setup;
-    setup.link_kind = kLinkKind;
-    setup.app_dir = std::filesystem::path(QApplication::applicationDirPath().toStdString());
-    MainWindow model(setup, messages, pump, dialogs, nullptr, &runs);
+    app::LinkStack::Result built = app::LinkStack::build(kLinkKind, parsed.options, messages, pump);
+    if (!built.stack) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), built.error.c_str());
+        return 2;
+    }
 
-    ui::Form1 window(model);
+    app::ProgrammerWindow program(
+        *built.stack, messages, pump, dialogs,
+        std::filesystem::path(QApplication::applicationDirPath().toStdString()));
+    ui::Form1& window = program.window();
     messages.set_parent(&window);
+    messages.set_explanation(
+        [&program](std::string_view text) { return program.explanation(text); });
     dialogs.set_parent(&window);
-    runs.set_parent(&window);
+    program.dialog_host().set_messages(&messages);
 
-    window.Form_Load();
-    if (model.ended()) {
+    program.Form_Load();
+    if (program.model().ended()) {
         return 0;
     }
     window.show();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -74,6 +75,20 @@ void ControlBinder::bind_action(const std::string& name, QAction* action) {
 void ControlBinder::bind_menu(const std::string& name, QMenu* menu) {
     menus_[name] = menu;
     names_[menu] = name;
+}
+
+void ControlBinder::bind_timer(const std::string& name, QTimer* timer) {
+    timers_[name] = timer;
+    names_[timer] = name;
+}
+
+void ControlBinder::set_caption_suffix(const QString& suffix) {
+    caption_suffix_ = suffix;
+    for (const Control& control : model_.controls()) {
+        if (control.kind == ControlKind::Form) {
+            mirror(control.name);
+        }
+    }
 }
 
 QWidget* ControlBinder::widget(std::string_view name) const {
@@ -264,13 +279,22 @@ void ControlBinder::mirror(const std::string& name) {
     switch (control->kind) {
         case ControlKind::Form:
             if (window_) {
-                window_->setWindowTitle(QString::fromStdString(control->text));
+                window_->setWindowTitle(QString::fromStdString(control->text) + caption_suffix_);
             }
             return;
         case ControlKind::MenuItem:
             mirror_action(name);
             return;
         case ControlKind::Timer:
+            if (const auto it = timers_.find(name); it != timers_.end() && it->second) {
+                QTimer* timer = it->second;
+                // Starting again would restart the interval: only switch on a change.
+                if (control->enabled && !timer->isActive()) {
+                    timer->start();
+                } else if (!control->enabled && timer->isActive()) {
+                    timer->stop();
+                }
+            }
             return;
         default:
             break;

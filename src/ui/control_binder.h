@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QWidget;
 
 namespace pagerprog::ui {
@@ -29,6 +31,10 @@ class ControlBinder final : public QObject, public ModelObserver {
     void bind_widget(const std::string& name, QWidget* widget);
     void bind_action(const std::string& name, QAction* action);
     void bind_menu(const std::string& name, QMenu* menu);
+    // A timer runs exactly while its control is enabled.
+    void bind_timer(const std::string& name, QTimer* timer);
+    // Text shown after the model's caption in the window title (" (simulated board)").
+    void set_caption_suffix(const QString& suffix);
 
     QWidget* widget(std::string_view name) const;
     QAction* action(std::string_view name) const;
@@ -59,6 +65,8 @@ class ControlBinder final : public QObject, public ModelObserver {
     std::unordered_map<std::string, QPointer<QWidget>> widgets_;
     std::unordered_map<std::string, QPointer<QAction>> actions_;
     std::unordered_map<std::string, QPointer<QMenu>> menus_;
+    std::unordered_map<std::string, QPointer<QTimer>> timers_;
+    QString caption_suffix_;
     std::unordered_map<const QObject*, std::string> names_;
     std::unordered_map<std::string, int> z_shown_;
     int following_focus_ = 0;     // >0 while Qt's focus is moved to follow the model

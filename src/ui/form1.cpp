@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QTimer>
 #include <unordered_map>
 
 #include "editor/about_box.h"
@@ -21,6 +22,7 @@ namespace pagerprog::ui {
 namespace {
 
 constexpr std::string_view kWindowName = "Form1";
+constexpr int kTimer1IntervalMs = 1000;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -33,7 +35,8 @@ Form1::Form1(MainWindow& model, QWidget* parent)
       model_(model),
       client_(new TabBackground(this)),
       binder_(std::make_unique<ControlBinder>(model, this)),
-      run_dialog_([](QDialog& dialog) { dialog.exec(); }) {
+      run_dialog_([](QDialog& dialog) { dialog.exec(); }),
+      timer1_(new QTimer(this)) {
     setObjectName(
         QString::fromLatin1(kWindowName.data(), static_cast<qsizetype>(kWindowName.size())));
     // The background texture also shows in the thin strips the background picture leaves.
@@ -45,6 +48,10 @@ Form1::Form1(MainWindow& model, QWidget* parent)
 
     build_widgets();
     build_menus();
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(kTimer1IntervalMs);
+    connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    binder_->bind_timer("Timer1", timer1_);
     binder_->mirror_all();
     relayout();
     resize_client(design_client_size());
@@ -128,6 +135,16 @@ void Form1::Form_Load() {
     }
     binder_->mirror_all();
     relayout();
+}
+
+void Form1::Timer1_Timer() {
+    if (timer1_handler_ && !model_.ended()) {
+        timer1_handler_();
+    }
+}
+
+void Form1::set_caption_suffix(const QString& suffix) {
+    binder_->set_caption_suffix(suffix);
 }
 
 void Form1::relayout() {

@@ -12,6 +12,7 @@
 #include "editor/main_window.h"
 
 class QDialog;
+class QTimer;
 
 namespace pagerprog::ui {
 
@@ -37,6 +38,15 @@ class Form1 final : public QMainWindow, public WindowHost {
     ControlBinder& binder() { return *binder_; }
     void set_dialog_runner(DialogRunner runner) { run_dialog_ = std::move(runner); }
 
+    // The connection-polling timer: 1000 ms, running while the model's Timer1 is enabled.
+    QTimer* Timer1() const { return timer1_; }
+    // What a tick of Timer1 does (the USB connection polling); nothing by default.
+    void set_Timer1_handler(std::function<void()> handler) { timer1_handler_ = std::move(handler); }
+    // One tick of Timer1, as the timer gives it.
+    void Timer1_Timer();
+    // Shown after the model's caption in the title bar, e.g. " (simulated board)".
+    void set_caption_suffix(const QString& suffix);
+
     // Client size in pixels at design size.
     static QSize design_client_size();
     // Resizes the window so that its inner area is `client` pixels.
@@ -58,6 +68,8 @@ class Form1 final : public QMainWindow, public WindowHost {
     QWidget* client_;
     std::unique_ptr<ControlBinder> binder_;
     DialogRunner run_dialog_;
+    QTimer* timer1_;
+    std::function<void()> timer1_handler_;
     bool ending_ = false;
 };
 

@@ -1,12 +1,15 @@
 #include "ui/form2.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <algorithm>
 
+#include "editor/programming_dialog_design.h"
 #include "ui/clamped_progress_bar.h"
+#include "ui/control_widgets.h"
 #include "ui/design_font.h"
 #include "ui/twips.h"
 
@@ -14,99 +17,111 @@ namespace pagerprog::ui {
 
 namespace {
 
-constexpr int kClientWidth = 5205;
-constexpr int kClientHeight = 3975;
-
-const QColor kGrey(0xC0, 0xC0, 0xC0);
-const QColor kTeal(0x00, 0x80, 0x80);
-const QColor kCyan(0x00, 0xFF, 0xFF);
-
-void paint_label(QLabel* label, const QColor& fore, const QColor& back) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, fore);
-    palette.setColor(QPalette::Window, back);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* capcode_label(QWidget* parent, const char* name, const char* caption, int top) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(twips_rect(588, top, 4080, 312));
-    label->setFont(design_font(QStringLiteral("Courier New"), 12, true));
+QRect design_rect(const DialogControlDesign& d) {
+    return twips_rect(d.design.left, d.design.top, d.design.width, d.design.height);
+}
+
+// Colours, font and geometry of the design row.
+void apply_design(QWidget* widget, const DialogControlDesign& d) {
+    widget->setObjectName(qs(d.name));
+    widget->setGeometry(design_rect(d));
+    if (!d.font_name.empty()) {
+        widget->setFont(design_font(qs(d.font_name), d.font_size, d.bold));
+    }
+    if (d.kind == ControlKind::Label) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, colour_from_bgr(d.fore_color));
+        palette.setColor(QPalette::Window, colour_from_bgr(d.back_color));
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+QLabel* make_label(QWidget* parent, const DialogControlDesign& d) {
+    auto* label = new QLabel(qs(d.text), parent);
+    apply_design(label, d);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    paint_label(label, kCyan, kTeal);
     return label;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, int left) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twips_rect(left, 2976, 1116, 432));
-    b->setAutoDefault(false);
-    return b;
+QPushButton* make_button(QWidget* parent, const DialogControlDesign& d) {
+    auto* button = new QPushButton(qs(d.text), parent);
+    apply_design(button, d);
+    // Enter must not press "Write" by accident: a write only starts on a deliberate press.
+    button->setAutoDefault(false);
+    return button;
 }
 
 }  // namespace
 
-Form2::Form2(QWidget* parent)
-    : QDialog(parent),
-      lblAuto1_(capcode_label(this, "lblAuto1", " 1st capcode : ", 252)),
-      lblAuto2_(capcode_label(this, "lblAuto2", " 2nd capcode : ", 696)),
-      Label1_(new QLabel(this)),
-      PB1_(new ClampedProgressBar(this)),
-      cmdWrite_(button(this, "cmdWrite", "Write", 1164)),
-      cmdExit_(button(this, "cmdExit", "Exit", 3000)) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Pager Program"));
+Form2::Form2(QWidget* parent) : QDialog(parent) {
+    for (const DialogControlDesign& d : kProgrammingDialogDesign) {
+        QWidget* widget = nullptr;
+        if (d.kind == ControlKind::Form) {
+            setObjectName(qs(d.name));
+            setWindowTitle(qs(d.text));
+            setFixedSize(twips_size(d.design.width, d.design.height));
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::Window, colour_from_bgr(d.back_color));
+            setPalette(palette);
+            setAutoFillBackground(true);
+            continue;
+        }
+        if (d.name == "PB1") {
+            PB1_ = new ClampedProgressBar(this);
+            apply_design(PB1_, d);
+            PB1_->setRange(0, kProgressMaximum);
+            PB1_->setTextVisible(false);
+            widget = PB1_;
+        } else if (d.kind == ControlKind::Button) {
+            widget = make_button(this, d);
+        } else {
+            widget = make_label(this, d);
+        }
+        widgets_[std::string(d.name)] = widget;
+    }
+    lblAuto1_ = qobject_cast<QLabel*>(control("lblAuto1"));
+    lblAuto2_ = qobject_cast<QLabel*>(control("lblAuto2"));
+    Label1_ = qobject_cast<QLabel*>(control("Label1"));
+    cmdWrite_ = qobject_cast<QPushButton*>(control("cmdWrite"));
+    cmdExit_ = qobject_cast<QPushButton*>(control("cmdExit"));
     setModal(true);
-    setFixedSize(twips_size(kClientWidth, kClientHeight));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kGrey);
-    setPalette(palette);
-    setAutoFillBackground(true);
-
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setGeometry(twips_rect(588, 1128, 4068, 408));
-    Label1_->setFont(design_font(QStringLiteral("Courier New"), 18, true));
-    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    paint_label(Label1_, Qt::white, kGrey);
-
-    PB1_->setObjectName(QStringLiteral("PB1"));
-    PB1_->setGeometry(twips_rect(588, 1692, 4080, 312));
-    PB1_->setRange(0, kProgressMaximum);
-    PB1_->setTextVisible(false);
-
-    connect(cmdExit_, &QPushButton::clicked, this, &QDialog::reject);
     reset_to_design();
+}
+
+QWidget* Form2::control(std::string_view name) const {
+    const auto it = widgets_.find(std::string(name));
+    return it == widgets_.end() ? nullptr : it->second;
 }
 
 void Form2::reset_to_design() {
     set_pb1_maximum(kProgressMaximum);
     set_pb1_colour(kBarPurple);
-    lblAuto1_->hide();
-    lblAuto2_->hide();
-    Label1_->clear();
     PB1_->set_position(0);
-    PB1_->hide();
-    cmdWrite_->hide();
-    cmdExit_->hide();
-    cmdWrite_->setEnabled(true);
-    cmdExit_->setEnabled(true);
+    for (const DialogControlDesign& d : kProgrammingDialogDesign) {
+        if (QWidget* widget = control(d.name)) {
+            widget->setHidden(!d.visible);
+            widget->setEnabled(true);
+        }
+    }
+    lblAuto1_->setText(qs(kLblAuto1Caption));
+    lblAuto2_->setText(qs(kLblAuto2Caption));
+    Label1_->clear();
 }
-
-}  // namespace pagerprog::ui
-
-namespace pagerprog::ui {
 
 void Form2::set_pb1_position(int position) {
     PB1_->set_position(position);
 }
 
 void Form2::set_pb1_maximum(int maximum) {
+    const int position = PB1_->value();
     PB1_->setRange(0, std::max(0, maximum));
+    PB1_->set_position(position);
 }
 
 void Form2::set_pb1_colour(BarColour colour) {
@@ -126,7 +141,23 @@ void Form2::set_pb1_visible(bool visible) {
 }
 
 void Form2::set_label1_text(std::string_view text) {
-    Label1_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Label1_->setText(qs(text));
+}
+
+void Form2::reject() {
+    if (close_request_) {
+        close_request_();
+        return;
+    }
+    QDialog::reject();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace pagerprog::ui

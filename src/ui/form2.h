@@ -1,9 +1,14 @@
 // The programming dialog "Pager Program": capcode labels, activity text, progress bar
-// and the two buttons of the auto-increase run. This class is the dialog's look; what a
-// run does is decided outside and drives it through these controls.
+// and the two buttons of the auto-increase run, laid out from the dialog's design table.
+// This class is the dialog's look only; Form2Binder shows the dialog model on it and
+// hands it the person's presses.
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "link/progress_view.h"
 
@@ -17,7 +22,7 @@ class ClampedProgressBar;
 class Form2 final : public QDialog, public ProgressView {
     Q_OBJECT
   public:
-    static constexpr int kProgressMaximum = 76;
+    static constexpr int kProgressMaximum = kPB1DesignMaximum;
 
     explicit Form2(QWidget* parent = nullptr);
 
@@ -27,24 +32,39 @@ class Form2 final : public QDialog, public ProgressView {
     ClampedProgressBar* PB1() const { return PB1_; }
     QPushButton* cmdWrite() const { return cmdWrite_; }
     QPushButton* cmdExit() const { return cmdExit_; }
+    // The widget of a control of the dialog by its name ("lblAuto1" ... "cmdExit").
+    QWidget* control(std::string_view name) const;
 
     // Back to the design state: labels, buttons and bar hidden, activity text empty.
     void reset_to_design();
 
-    // The progress bar and activity text as a link drives them during a transfer.
+    // The close box asks `handler` instead of closing; the handler closes the dialog
+    // (done()) when the run lets it go. Without a handler the close box just closes.
+    void set_close_request(std::function<void()> handler) { close_request_ = std::move(handler); }
+
+    // The progress bar and activity text.
     void set_pb1_position(int position) override;
     void set_pb1_maximum(int maximum) override;
     void set_pb1_colour(BarColour colour) override;
     void set_pb1_visible(bool visible) override;
     void set_label1_text(std::string_view text) override;
 
+    // The close box (and anything else that rejects the dialog).
+    void reject() override;
+
+  protected:
+    // The dialog has no cancel button: Esc does nothing, as on the original dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
-    QLabel* lblAuto1_;
-    QLabel* lblAuto2_;
-    QLabel* Label1_;
-    ClampedProgressBar* PB1_;
-    QPushButton* cmdWrite_;
-    QPushButton* cmdExit_;
+    QLabel* lblAuto1_ = nullptr;
+    QLabel* lblAuto2_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    ClampedProgressBar* PB1_ = nullptr;
+    QPushButton* cmdWrite_ = nullptr;
+    QPushButton* cmdExit_ = nullptr;
+    std::unordered_map<std::string, QWidget*> widgets_;
+    std::function<void()> close_request_;
 };
 
 }  // namespace pagerprog::ui

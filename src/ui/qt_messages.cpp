@@ -1,6 +1,7 @@
 #include "ui/qt_messages.h"
 
 #include <QMessageBox>
+#include <QTextDocument>
 
 namespace pagerprog::ui {
 
@@ -25,7 +26,15 @@ MessageAnswer QtMessages::show(std::string_view text, MessageIcon icon, MessageB
         yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent_.data());
     box.setDefaultButton(yes_no ? QMessageBox::Yes : QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    const int answer = box.exec();
+    if (explanation_) {
+        const std::string more = explanation_(text);
+        if (!more.empty()) {
+            // The message keeps its own text; the explanation stands below it.
+            box.setInformativeText(
+                Qt::convertFromPlainText(QString::fromStdString(more), Qt::WhiteSpaceNormal));
+        }
+    }
+    const int answer = run_box_ ? run_box_(box) : box.exec();
     if (!yes_no) {
         return MessageAnswer::Ok;
     }

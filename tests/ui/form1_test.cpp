@@ -21,7 +21,6 @@
 #include "ui/form2.h"
 #include "ui/frm_about.h"
 #include "ui/qt_event_pump.h"
-#include "ui/shell_programming_runs.h"
 #include "ui/twips.h"
 
 using namespace pagerprog;
@@ -36,18 +35,15 @@ struct Harness {
     RecordingMessages messages;
     QtEventPump pump;
     PreparedFileDialogs dialogs;
-    std::unique_ptr<ShellProgrammingRuns> runs;
     std::unique_ptr<MainWindow> model;
     std::unique_ptr<Form1> window;
 
     Harness() {
-        runs = std::make_unique<ShellProgrammingRuns>(messages);
         MainWindowSetup setup;
         setup.link_kind = LinkKind::Lpt;
         setup.app_dir = dir.path().toStdString();
-        model = std::make_unique<MainWindow>(setup, messages, pump, dialogs, nullptr, runs.get());
+        model = std::make_unique<MainWindow>(setup, messages, pump, dialogs);
         window = std::make_unique<Form1>(*model);
-        runs->set_parent(window.get());
         window->Form_Load();
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -358,18 +354,6 @@ class Form1Test : public QObject {
         QCOMPARE(h->window->control("picSet1")->geometry(), QRect(18, 22, 597, 396));
         QCOMPARE(h->window->control("ModifyOpt")->geometry(), twips_rect(5736, 120, 1488, 204));
         QCOMPARE(h->window->control("FrameCapcode")->geometry(), twips_rect(444, 1368, 8016, 2016));
-    }
-
-    void pager_commands_say_that_there_is_no_link() {
-        bool dialog_seen = false;
-        h->runs->set_on_shown([&](Form2& dialog) {
-            dialog_seen = dialog.isVisible() && dialog.windowTitle() == "Pager Program";
-        });
-        h->window->menu_item("mnuRead")->trigger();
-        QVERIFY(dialog_seen);
-        QCOMPARE(h->messages.shown.size(), std::size_t{1});
-        QCOMPARE(h->messages.shown[0].text, std::string(msg::kNoProgrammerLink));
-        QCOMPARE(h->model->state().PagerCommand, PagerCommand::Read);
     }
 
     void about_shows_title_version_and_spacing_line() {

@@ -1,0 +1,55 @@
+#include "app/programmer_window.h"
+
+#include "app/link_stack.h"
+#include "editor/link_programming_runs.h"
+#include "editor/main_window.h"
+#include "link/usb_connection_poll.h"
+#include "link/usb_link.h"
+#include "ui/access_explanation.h"
+#include "ui/form1.h"
+#include "ui/qt_dialog_host.h"
+#include "ui/window_link_status.h"
+
+namespace pagerprog::app {
+
+ProgrammerWindow::ProgrammerWindow(LinkStack& stack, Messages& messages, EventPump& pump,
+                                   FileDialogs& dialogs, const std::filesystem::path& app_dir)
+    : stack_(stack) {
+    MainWindowSetup setup;
+    setup.link_kind = stack.kind();
+    setup.app_dir = app_dir;
+    model_ = std::make_unique<MainWindow>(setup, messages, pump, dialogs);
+    window_ = std::make_unique<ui::Form1>(*model_);
+    host_ = std::make_unique<ui::QtDialogHost>(window_.get());
+    runs_ = std::make_unique<LinkProgrammingRuns>(stack.link(), *model_, messages, *host_);
+    model_->set_programming_runs(runs_.get());
+
+    if (UsbLink* usb = stack.usb()) {
+        status_ = std::make_unique<ui::WindowLinkStatus>(*model_);
+        usb->set_status_view(status_.get());
+        poll_ = std::make_unique<UsbConnectionPoll>(*usb, *stack.serial_ports(), *status_);
+        window_->set_Timer1_handler([this] { poll_->Timer1_Timer(); });
+    }
+    if (stack.simulated()) {
+        window_->set_caption_suffix(
+            QString::fromUtf8(kSimulatedCaptionSuffix.data(), kSimulatedCaptionSuffix.size()));
+    }
+}
+
+ProgrammerWindow::~ProgrammerWindow() {
+    window_->set_Timer1_handler({});
+    if (UsbLink* usb = stack_.usb()) {
+        usb->set_status_view(nullptr);
+    }
+    model_->set_programming_runs(nullptr);
+}
+
+void ProgrammerWindow::Form_Load() {
+    window_->Form_Load();
+}
+
+std::string ProgrammerWindow::explanation(std::string_view message) {
+    return ui::access_explanation(message, stack_.link());
+}
+
+}  // namespace pagerprog::app

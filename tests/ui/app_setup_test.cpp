@@ -1,0 +1,221 @@
+// How the programs set up their link from the command line (backends, simulation, trace,
+// mistakes), and how a hardware access problem is explained beside the message.
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/link_stack.h"
+#include "app/programmer_window.h"
+#include "editor/link_programming_runs.h"
+#include "editor/main_window.h"
+#include "image/messages.h"
+#include "image/startup_tables.h"
+#include "link/fake_clock.h"
+#include "link/lpt_link.h"
+#include "link/simulated_lpt_board.h"
+#include "link/usb_link.h"
+#include "recording_messages.h"
+#include "ui/access_explanation.h"
+#include "ui/form1.h"
+#include "ui/qt_event_pump.h"
+#include "ui/qt_messages.h"
+
+using namespace pagerprog;
+using namespace pagerprog::ui;
+using pagerprog::ui::test::PreparedFileDialogs;
+using pagerprog::ui::test::RecordingMessages;
+
+Q_DECLARE_METATYPE(pagerprog::LinkKind)
+
+namespace {
+
+std::string file_text(const QString& path) {
+    std::ifstream in(path.toStdString());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A port without any board behind it whose backend knows why.
+class UnreachablePort final : public PortIo {
+  public:
+    std::uint8_t Inp32(std::uint16_t) override { return 0xFF; }
+    void Out32(std::uint16_t, std::uint8_t) override {}
+    std::string problem() const override { return "No permission to open /dev/parport0."; }
+};
+
+}  // namespace
+
+class AppSetupTest : public QObject {
+    Q_OBJECT
+
+  private:
+    RecordingMessages messages;
+    QtEventPump pump;
+    FakeClock clock;
+
+    app::LinkStack::Result build(LinkKind kind, const app::AppOptions& options,
+                                 const PortIoSettings& port_io = {}) {
+        app::LinkStackSettings settings;
+        settings.clock = &clock;
+        settings.usb_sleep = [this](std::int64_t ns) { clock.advance_ns(ns); };
+        settings.port_io = port_io;
+        return app::LinkStack::build(kind, options, messages, pump, settings);
+    }
+
+  private slots:
+    void init() { messages.shown.clear(); }
+
+    void mistakes_are_refused_with_a_reason_data() {
+        QTest::addColumn<LinkKind>("kind");
+        QTest::addColumn<QStringList>("options");  // simulate, port_io, trace, serial_port
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown port access")
+            << LinkKind::Lpt << QStringList{"", "bogus", "", ""} << "Unknown --port-io";
+        QTest::newRow("simulation beside real port access")
+            << LinkKind::Lpt << QStringList{"1", "ppdev", "", ""} << "do not go together";
+        QTest::newRow("serial port on the parallel-port program")
+            << LinkKind::Lpt << QStringList{"", "", "", "/dev/ttyUSB0"} << "USB program";
+        QTest::newRow("port access on the USB program")
+            << LinkKind::Usb << QStringList{"", "ppdev", "", ""} << "parallel-port program";
+        QTest::newRow("simulation beside a serial port")
+            << LinkKind::Usb << QStringList{"1", "", "", "/dev/ttyUSB0"} << "do not go together";
+        QTest::newRow("relative serial device")
+            << LinkKind::Usb << QStringList{"", "", "", "ttyUSB0"} << "absolute device path";
+        QTest::newRow("trace into a missing folder")
+            << LinkKind::Lpt << QStringList{"1", "", "/no/such/folder/trace.txt", ""} << "trace";
+        QTest::newRow("USB trace into a missing folder")
+            << LinkKind::Usb << QStringList{"1", "", "/no/such/folder/trace.txt", ""} << "trace";
+    }
+    void mistakes_are_refused_with_a_reason() {
+        QFETCH(LinkKind, kind);
+        QFETCH(QStringList, options);
+        QFETCH(QString, reason);
+        app::AppOptions o;
+        o.simulate = !options[0].isEmpty();
+        o.port_io = options[1];
+        o.trace_file = options[2];
+        o.serial_port = options[3];
+        const app::LinkStack::Result built = build(kind, o);
+        QVERIFY(built.stack == nullptr);
+        QVERIFY2(QString::fromStdString(built.error).contains(reason), built.error.c_str());
+    }
+
+    void simulated_boards_start_with_the_startup_image() {
+        app::AppOptions sim_port;
+        sim_port.port_io = "sim";  // the same as --simulate
+        app::LinkStack::Result lpt = build(LinkKind::Lpt, sim_port);
+        QVERIFY(lpt.stack != nullptr);
+        QVERIFY(lpt.stack->simulated());
+        QVERIFY(lpt.stack->lpt() != nullptr && lpt.stack->usb() == nullptr);
+        QVERIFY(lpt.stack->lpt_board()->pager() == startup_image());
+
+        app::AppOptions simulate;
+        simulate.simulate = true;
+        app::LinkStack::Result usb = build(LinkKind::Usb, simulate);
+        QVERIFY(usb.stack != nullptr);
+        QVERIFY(usb.stack->usb() != nullptr && usb.stack->serial_ports() != nullptr);
+        QVERIFY(usb.stack->usb_board()->pager() == startup_image());
+    }
+
+    void trace_files_record_the_link_traffic() {
+        QTemporaryDir dir;
+        for (const LinkKind kind : {LinkKind::Lpt, LinkKind::Usb}) {
+            const QString path = dir.filePath(kind == LinkKind::Lpt ? "lpt.txt" : "usb.txt");
+            app::AppOptions options;
+            options.simulate = true;
+            options.trace_file = path;
+            {
+                app::LinkStack::Result built = build(kind, options);
+                QVERIFY(built.stack != nullptr);
+                QVERIFY(built.stack->link().detect_programmer());
+            }
+            const std::string trace = file_text(path);
+            if (kind == LinkKind::Lpt) {
+                QVERIFY(trace.find("find_lpt_port") != std::string::npos);
+                QVERIFY(trace.find(" out 0378 ") != std::string::npos);
+            } else {
+                // The identify request: the name, then 35 52 03 00 00 00 00 8A.
+                QVERIFY(trace.find(" tx 4B 65") != std::string::npos ||
+                        trace.find(" tx 4b 65") != std::string::npos);
+            }
+        }
+    }
+
+    void a_port_nobody_can_reach_is_explained_beside_the_message() {
+        // The parallel-port access of a machine without any parallel port.
+        QTemporaryDir machine;
+        PortIoSettings empty_machine;
+        empty_machine.proc_root = machine.filePath("proc").toStdString();
+        empty_machine.dev_root = machine.filePath("dev").toStdString();
+        app::AppOptions options;
+        options.port_io = "ppdev";
+        app::LinkStack::Result built = build(LinkKind::Lpt, options, empty_machine);
+        QVERIFY(built.stack != nullptr);
+        QVERIFY(!built.stack->simulated());
+
+        PreparedFileDialogs dialogs;
+        QTemporaryDir app_dir;
+        app::ProgrammerWindow program(*built.stack, messages, pump, dialogs,
+                                      app_dir.path().toStdString());
+        program.Form_Load();
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QCOMPARE(messages.shown[0].text, std::string(msg::kBoardNotResponding));
+        QVERIFY(!program.runs().programmer_found());
+        QCOMPARE(program.window().windowTitle(), QStringLiteral("Kestrawnix Veltrano_NB V5.03"));
+
+        const std::string why = program.explanation(msg::kBoardNotResponding);
+        QVERIFY2(why.find("No parallel port") != std::string::npos, why.c_str());
+        QVERIFY(program.explanation(msg::kWriteError).empty());
+    }
+
+    void explanation_goes_only_with_the_not_responding_messages_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("explained");
+        QTest::newRow("parallel port") << QString::fromLatin1(msg::kBoardNotResponding) << true;
+        QTest::newRow("USB") << QString::fromLatin1(msg::kUsbBoardNotResponding) << true;
+        QTest::newRow("write error") << QString::fromLatin1(msg::kWriteError) << false;
+        QTest::newRow("success") << QString::fromLatin1(msg::kReadSuccess) << false;
+    }
+    void explanation_goes_only_with_the_not_responding_messages() {
+        QFETCH(QString, message);
+        QFETCH(bool, explained);
+        UnreachablePort port;
+        LptLink link(port, clock, messages, pump);
+        const std::string why = access_explanation(message.toStdString(), link);
+        QCOMPARE(why, explained ? std::string("No permission to open /dev/parport0.") : "");
+    }
+
+    void message_box_keeps_its_text_and_adds_the_explanation() {
+        QtMessages boxes(QStringLiteral("Kestrawnix Veltrano_NB V5.03"));
+        boxes.set_explanation([](std::string_view text) {
+            return text == msg::kBoardNotResponding ? std::string("No permission <here>.")
+                                                    : std::string();
+        });
+        QString text, more, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        boxes.set_box_runner([&](QMessageBox& box) {
+            text = box.text();
+            more = box.informativeText();
+            title = box.windowTitle();
+            icon = box.icon();
+            return int(QMessageBox::Ok);
+        });
+        QCOMPARE(boxes.show(msg::kBoardNotResponding, MessageIcon::Warning), MessageAnswer::Ok);
+        QCOMPARE(text, QStringLiteral("The Board is not responding!"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(title, QStringLiteral("Kestrawnix Veltrano_NB V5.03"));
+        QVERIFY2(more.contains(QStringLiteral("No permission &lt;here&gt;.")), qPrintable(more));
+
+        boxes.show(msg::kReadSuccess, MessageIcon::Information);
+        QCOMPARE(text, QStringLiteral("Read Success!"));
+        QVERIFY(more.isEmpty());
+    }
+};
+
+QTEST_MAIN(AppSetupTest)
+#include "app_setup_test.moc"
