@@ -1,5 +1,7 @@
 #include "app/link_stack.h"
 
+#include "app/thread_time_clock.h"
+
 #include "image/startup_tables.h"
 #include "link/lpt_link.h"
 #include "link/simulated_lpt_board.h"
@@ -20,6 +22,11 @@ std::string text(const QString& value) {
     return value.toStdString();
 }
 
+bool simulates_lpt(const AppOptions& options) {
+    return options.simulate ||
+           port_io_kind_from_name(text(options.port_io)) == PortIoKind::Simulated;
+}
+
 }  // namespace
 
 LinkStack::LinkStack(LinkKind kind) : kind_(kind) {}
@@ -37,6 +44,9 @@ LinkStack::Result LinkStack::build(LinkKind kind, const AppOptions& options, Mes
     std::unique_ptr<LinkStack> stack(new LinkStack(kind));
     if (settings.clock != nullptr) {
         stack->clock_ = settings.clock;
+    } else if (kind == LinkKind::Lpt && simulates_lpt(options) && ThreadTimeClock::available()) {
+        stack->own_clock_ = std::make_unique<ThreadTimeClock>();
+        stack->clock_ = stack->own_clock_.get();
     } else {
         stack->own_clock_ = std::make_unique<SystemClock>();
         stack->clock_ = stack->own_clock_.get();

@@ -38,7 +38,9 @@ namespace pagerprog::app {
 
 // What tests change; the programs take the defaults.
 struct LinkStackSettings {
-    Clock* clock = nullptr;              // null: the machine's clock
+    // null: the machine's clock, or for the simulated parallel-port board the
+    // window thread's processor time (thread_time_clock.h)
+    Clock* clock = nullptr;
     SimulatedUsbBoard::Sleep usb_sleep;  // empty: the simulated USB board sleeps for real
     PortIoSettings port_io;              // where the port-access backends look
 };

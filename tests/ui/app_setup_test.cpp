@@ -10,6 +10,7 @@
 
 #include "app/link_stack.h"
 #include "app/programmer_window.h"
+#include "app/thread_time_clock.h"
 #include "editor/link_programming_runs.h"
 #include "editor/main_window.h"
 #include "image/messages.h"
@@ -120,6 +121,25 @@ class AppSetupTest : public QObject {
         QVERIFY(usb.stack != nullptr);
         QVERIFY(usb.stack->usb() != nullptr && usb.stack->serial_ports() != nullptr);
         QVERIFY(usb.stack->usb_board()->pager() == startup_image());
+    }
+
+    void simulated_parallel_port_runs_on_the_window_threads_processor_time() {
+        app::AppOptions options;
+        options.simulate = true;
+        app::LinkStack::Result built =
+            app::LinkStack::build(LinkKind::Lpt, options, messages, pump);  // no clock given
+        QVERIFY(built.stack != nullptr);
+        QCOMPARE(dynamic_cast<app::ThreadTimeClock*>(&built.stack->clock()) != nullptr,
+                 app::ThreadTimeClock::available());
+
+        // It runs while the thread works: a busy-wait on it ends.
+        app::ThreadTimeClock thread_time;
+        QVERIFY(app::ThreadTimeClock::available());
+        const std::int64_t start = thread_time.counter();
+        const std::uint32_t start_ms = thread_time.milliseconds();
+        while (thread_time.counter() - start < 3'000'000) {
+        }
+        QVERIFY(elapsed_ms(start_ms, thread_time.milliseconds()) >= 2);
     }
 
     void trace_files_record_the_link_traffic() {
