@@ -103,6 +103,27 @@ class UiPartsTest : public QObject {
         QCOMPARE(bar.value(), 0);
     }
 
+    void progress_bar_paints_only_when_events_run() {
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } counter;
+        ClampedProgressBar bar;
+        bar.setRange(0, Form2::kProgressMaximum);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCoreApplication::processEvents();
+        bar.installEventFilter(&counter);
+        bar.set_position(30);  // a transfer moving the bar between two register accesses
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(bar.value(), 30);
+        QTRY_VERIFY(counter.paints > 0);  // painted once events run
+        QVERIFY(bar.updatesEnabled());
+    }
+
     void form2_has_the_design_look() {
         Form2 dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Pager Program"));
