@@ -75,8 +75,7 @@ bool LinkSetup::build_lpt(Messages& messages, std::string& error) {
     if (options_.trace) {
         lpt_trace_ = TraceFile::open(*options_.trace, error);
         if (!lpt_trace_) {
-            error = options_.trace->string() + ": " + error;
-            return false;
+            return false;  // the error already names the file
         }
         link->set_trace(lpt_trace_.get());
     }
