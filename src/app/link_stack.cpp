@@ -1,6 +1,6 @@
 #include "app/link_stack.h"
 
-#include "app/thread_time_clock.h"
+#include "app/pause_free_clock.h"
 
 #include "image/startup_tables.h"
 #include "link/lpt_link.h"
@@ -44,8 +44,9 @@ LinkStack::Result LinkStack::build(LinkKind kind, const AppOptions& options, Mes
     std::unique_ptr<LinkStack> stack(new LinkStack(kind));
     if (settings.clock != nullptr) {
         stack->clock_ = settings.clock;
-    } else if (kind == LinkKind::Lpt && simulates_lpt(options) && ThreadTimeClock::available()) {
-        stack->own_clock_ = std::make_unique<ThreadTimeClock>();
+    } else if (kind == LinkKind::Lpt && simulates_lpt(options)) {
+        stack->machine_clock_ = std::make_unique<SystemClock>();
+        stack->own_clock_ = std::make_unique<PauseFreeClock>(*stack->machine_clock_);
         stack->clock_ = stack->own_clock_.get();
     } else {
         stack->own_clock_ = std::make_unique<SystemClock>();

@@ -38,8 +38,8 @@ namespace pagerprog::app {
 
 // What tests change; the programs take the defaults.
 struct LinkStackSettings {
-    // null: the machine's clock, or for the simulated parallel-port board the
-    // window thread's processor time (thread_time_clock.h)
+    // null: the machine's clock; for the simulated parallel-port board that clock
+    // without the pauses the system makes (pause_free_clock.h)
     Clock* clock = nullptr;
     SimulatedUsbBoard::Sleep usb_sleep;  // empty: the simulated USB board sleeps for real
     PortIoSettings port_io;              // where the port-access backends look
@@ -81,6 +81,7 @@ class LinkStack {
                           const LinkStackSettings& settings);
 
     LinkKind kind_;
+    std::unique_ptr<Clock> machine_clock_;
     std::unique_ptr<Clock> own_clock_;
     Clock* clock_ = nullptr;
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/link_stack.h"
+#include "app/pause_free_clock.h"
 #include "app/programmer_window.h"
-#include "app/thread_time_clock.h"
 #include "editor/link_programming_runs.h"
 #include "editor/main_window.h"
 #include "image/messages.h"
@@ -123,23 +123,58 @@ class AppSetupTest : public QObject {
         QVERIFY(usb.stack->usb_board()->pager() == startup_image());
     }
 
-    void simulated_parallel_port_runs_on_the_window_threads_processor_time() {
+    void pause_free_clock_counts_a_long_pause_as_a_short_step() {
+        FakeClock machine(0, 10'000);
+        app::PauseFreeClock paced(machine, 5'000'000);
+        const std::int64_t t0 = paced.counter();
+        const std::int64_t t1 = paced.counter();
+        QVERIFY(t1 > t0 && t1 - t0 <= 20'000);  // small steps count in full
+        machine.advance_ms(300);                // the program did not run for 300 ms
+        const std::int64_t t2 = paced.counter();
+        QVERIFY(t2 - t1 >= 5'000'000 && t2 - t1 <= 5'020'000);
+        QCOMPARE(paced.counter_frequency(), std::int64_t{1'000'000'000});
+        QCOMPARE(std::int64_t{paced.milliseconds()}, paced.counter() / 1'000'000);
+    }
+
+    void a_pause_in_a_transfer_does_not_trip_the_simulated_board() {
+        // The machine stops the program for 100 ms in the middle of a read.
+        struct PausingClock final : Clock {
+            FakeClock machine{0, 10'000};
+            std::uint64_t readings = 0;
+            void tick() {
+                if (++readings == 20'000) {
+                    machine.advance_ms(100);
+                }
+            }
+            std::uint32_t milliseconds() override {
+                tick();
+                return machine.milliseconds();
+            }
+            std::int64_t counter_frequency() override { return machine.counter_frequency(); }
+            std::int64_t counter() override {
+                tick();
+                return machine.counter();
+            }
+        };
+        for (const bool pause_free : {false, true}) {
+            PausingClock pausing;
+            app::PauseFreeClock smoothed(pausing);
+            Clock& link_clock = pause_free ? static_cast<Clock&>(smoothed) : pausing;
+            SimulatedLptBoard board(link_clock);
+            board.set_pager(startup_image());
+            LptLink link(board, link_clock, messages, pump);
+            link.set_LptBase(888);
+            messages.shown.clear();
+            link.lpt_ReadSquential();
+            QVERIFY(pausing.readings > 20'000);  // the pause came during the read
+            QCOMPARE(link.TransferError(), !pause_free);
+        }
         app::AppOptions options;
         options.simulate = true;
-        app::LinkStack::Result built =
+        const app::LinkStack::Result built =
             app::LinkStack::build(LinkKind::Lpt, options, messages, pump);  // no clock given
         QVERIFY(built.stack != nullptr);
-        QCOMPARE(dynamic_cast<app::ThreadTimeClock*>(&built.stack->clock()) != nullptr,
-                 app::ThreadTimeClock::available());
-
-        // It runs while the thread works: a busy-wait on it ends.
-        app::ThreadTimeClock thread_time;
-        QVERIFY(app::ThreadTimeClock::available());
-        const std::int64_t start = thread_time.counter();
-        const std::uint32_t start_ms = thread_time.milliseconds();
-        while (thread_time.counter() - start < 3'000'000) {
-        }
-        QVERIFY(elapsed_ms(start_ms, thread_time.milliseconds()) >= 2);
+        QVERIFY(dynamic_cast<app::PauseFreeClock*>(&built.stack->clock()) != nullptr);
     }
 
     void trace_files_record_the_link_traffic() {

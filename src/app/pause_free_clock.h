@@ -1,0 +1,42 @@
+// The clock of the simulated parallel-port board and its link in the program: another
+// clock (the machine's) with every pause between two readings that is longer than a few
+// milliseconds counted as only that long.
+//
+// During a transfer the link and the board read the clock all the time (every step is a
+// busy-wait on it), so real time moves in steps of microseconds there. A longer step
+// means the program did not run at all: the system (or the virtual machine under it) gave
+// the processor to something else. On the plain machine clock such a pause in the middle
+// of a transfer trips the simulated board's 50 ms watchdog and the transfer fails, which
+// a real board hanging on the port would not do to a paused host. Not for anything that
+// sleeps or waits for another party (the USB board).
+#pragma once
+
+#include <cstdint>
+
+#include "link/clock.h"
+
+namespace pagerprog::app {
+
+class PauseFreeClock final : public Clock {
+  public:
+    // The longest step between two readings that counts in full.
+    static constexpr std::int64_t kMaxStepNs = 5'000'000;
+
+    // `inner` must outlive this clock.
+    explicit PauseFreeClock(Clock& inner, std::int64_t max_step_ns = kMaxStepNs);
+
+    std::uint32_t milliseconds() override;
+    std::int64_t counter_frequency() override { return 1'000'000'000; }
+    std::int64_t counter() override;
+
+  private:
+    std::int64_t inner_ns();
+    std::int64_t read();
+
+    Clock& inner_;
+    std::int64_t max_step_ns_;
+    std::int64_t last_inner_ns_ = 0;
+    std::int64_t now_ns_ = 0;
+};
+
+}  // namespace pagerprog::app
