@@ -1,6 +1,7 @@
 #include "app/programmer_window.h"
 
 #include "app/link_stack.h"
+#include "app/poll_safe_runs.h"
 #include "editor/link_programming_runs.h"
 #include "editor/main_window.h"
 #include "link/usb_connection_poll.h"
@@ -25,6 +26,8 @@ ProgrammerWindow::ProgrammerWindow(LinkStack& stack, Messages& messages, EventPu
     model_->set_programming_runs(runs_.get());
 
     if (UsbLink* usb = stack.usb()) {
+        poll_safe_runs_ = std::make_unique<PollSafeRuns>(*runs_, *usb);
+        model_->set_programming_runs(poll_safe_runs_.get());
         status_ = std::make_unique<ui::WindowLinkStatus>(*model_);
         usb->set_status_view(status_.get());
         poll_ = std::make_unique<UsbConnectionPoll>(*usb, *stack.serial_ports(), *status_);

@@ -29,6 +29,7 @@ class WindowLinkStatus;
 namespace pagerprog::app {
 
 class LinkStack;
+class PollSafeRuns;
 
 // Shown after the caption in the title bar while the board is simulated.
 inline constexpr std::string_view kSimulatedCaptionSuffix = " (simulated board)";
@@ -62,6 +63,7 @@ class ProgrammerWindow {
     std::unique_ptr<ui::Form1> window_;
     std::unique_ptr<ui::QtDialogHost> host_;
     std::unique_ptr<LinkProgrammingRuns> runs_;
+    std::unique_ptr<PollSafeRuns> poll_safe_runs_;
     std::unique_ptr<ui::WindowLinkStatus> status_;
     std::unique_ptr<UsbConnectionPoll> poll_;
 };

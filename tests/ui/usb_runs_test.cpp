@@ -131,6 +131,29 @@ class UsbRunsTest : public QObject {
         QVERIFY(rig->window().Timer1()->isActive());
     }
 
+    void a_pager_command_picked_during_a_polling_discovery_is_ignored() {
+        // The start-up discovery found nothing: no board known, the menu still enabled.
+        board().unplug();
+        rig->stack->usb()->set_UsbPort(-1);
+        rig->stack->usb()->set_SerialPortCount(0);
+        QVERIFY(pager_menu(rig->window())->menuAction()->isEnabled());
+        board().plug_in();
+        bool picked = false;
+        rig->pump.during = [&] {
+            if (rig->stack->usb()->busy() && !picked) {
+                picked = true;
+                rig->pick("mnuRead");
+            }
+        };
+
+        rig->window().Timer1_Timer();  // a port appeared: discovery runs
+
+        QVERIFY(picked);
+        QCOMPARE(rig->runs().runs(), 0);
+        expect_connected(true);
+        QVERIFY(rig->messages.shown.empty());
+    }
+
     void unplugging_mid_write_loses_the_link_until_the_board_is_back() {
         rig->type_into("txtAddr(1)", "2468");
         to_write_mode();
