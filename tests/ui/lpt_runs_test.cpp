@@ -105,6 +105,15 @@ class LptRunsTest : public QObject {
         QVERIFY(board().pager() == startup_image());
     }
 
+    void the_simulated_board_note_follows_the_file_in_the_caption() {
+        const QString file = rig->dir.filePath("batch.tbl");
+        rig->dialogs.answers.push_back(file.toStdString());
+        rig->pick("mnuSA");
+        const QString caption = QString::fromStdString(rig->model().caption());
+        QCOMPARE(caption, "Kestrawnix Veltrano_NB V5.03 - [" + file + "]");
+        QCOMPARE(rig->window().windowTitle(), caption + " (simulated board)");
+    }
+
     void read_replaces_the_image_and_refreshes_the_window() {
         PagerImage pager = startup_image();
         QVERIFY(store_capcode(pager, 0, 1000000));
