@@ -11,10 +11,10 @@ std::optional<std::string> Arguments::value(std::string_view name) const {
 
 namespace {
 
-const OptionSpec* find_spec(std::span<const OptionSpec> specs, std::string_view name) {
-    for (const OptionSpec& spec : specs) {
-        if (spec.name == name)
-            return &spec;
+const OptionRule* find_rule(std::span<const OptionRule> rules, std::string_view name) {
+    for (const OptionRule& rule : rules) {
+        if (rule.name == name)
+            return &rule;
     }
     return nullptr;
 }
@@ -28,7 +28,7 @@ Arguments failed(std::string error) {
 
 }  // namespace
 
-Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules) {
     Arguments parsed;
     bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -47,13 +47,13 @@ Arguments parse_arguments(std::span<const std::string> args, std::span<const Opt
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = find_spec(specs, name);
-        if (spec == nullptr)
+        const OptionRule* rule = find_rule(rules, name);
+        if (rule == nullptr)
             return failed("unknown option " + name);
         if (parsed.has(name))
             return failed("option " + name + " given twice");
         std::string value;
-        switch (spec->value) {
+        switch (rule->value) {
             case OptionValue::None:
                 if (equals != std::string::npos)
                     return failed("option " + name + " takes no value");

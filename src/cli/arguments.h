@@ -1,5 +1,5 @@
 // The arguments after a command's name: positional words and the command's options.
-// An option is "--name", "--name VALUE" or "--name=VALUE" as its spec says; "--help"
+// An option is "--name", "--name VALUE" or "--name=VALUE" as its rule says; "--help"
 // (or "-h") is known to every command; "--" ends the options.
 #pragma once
 
@@ -18,7 +18,7 @@ enum class OptionValue {
     Optional,  // --simulate or --simulate=FILE (a value only after "=")
 };
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;  // with the dashes: "--link"
     OptionValue value = OptionValue::None;
 };
@@ -35,6 +35,6 @@ struct Arguments {
     std::optional<std::string> value(std::string_view name) const;
 };
 
-Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs);
+Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules);
 
 }  // namespace pagerprog::cli

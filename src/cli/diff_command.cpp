@@ -13,7 +13,7 @@ namespace pagerprog::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 1> kDiffOptions{{{"--json", OptionValue::None}}};
+constexpr std::array<OptionRule, 1> kDiffOptions{{{"--json", OptionValue::None}}};
 
 struct ControlDifference {
     const ShownValue* a;

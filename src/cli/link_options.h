@@ -11,7 +11,7 @@
 
 namespace pagerprog::cli {
 
-inline constexpr std::array<OptionSpec, 5> kLinkOptionSpecs{{
+inline constexpr std::array<OptionRule, 5> kLinkOptionRules{{
     {"--link", OptionValue::Required},
     {"--port-io", OptionValue::Required},
     {"--serial-port", OptionValue::Required},

@@ -30,7 +30,7 @@ namespace pagerprog::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 1> kPortsOptions{{{"--port-io", OptionValue::Required}}};
+constexpr std::array<OptionRule, 1> kPortsOptions{{{"--port-io", OptionValue::Required}}};
 constexpr std::array<std::uint16_t, 3> kLptBases{888, 632, 956};
 
 std::string base_text(std::uint16_t base) {

@@ -16,7 +16,7 @@ namespace pagerprog::cli {
 
 class ProgrammingSession;
 
-inline constexpr std::array<OptionSpec, 4> kProductionOptionSpecs{{
+inline constexpr std::array<OptionRule, 4> kProductionOptionRules{{
     {"--auto-increase", OptionValue::Required},
     {"--count", OptionValue::Required},
     {"--log", OptionValue::Required},

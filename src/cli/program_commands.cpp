@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<OptionSpec> link_specs() {
-    return {kLinkOptionSpecs.begin(), kLinkOptionSpecs.end()};
+std::vector<OptionRule> link_rules() {
+    return {kLinkOptionRules.begin(), kLinkOptionRules.end()};
 }
 
 // Parses the words of a programming command: its options and one file.
@@ -27,10 +27,10 @@ struct ProgramArgs {
 };
 
 ProgramArgs parse_program_args(std::span<const std::string> words,
-                               const std::vector<OptionSpec>& specs, std::string_view command,
+                               const std::vector<OptionRule>& rules, std::string_view command,
                                std::string_view file_role, CliIo& io) {
     ProgramArgs p;
-    p.args = parse_arguments(words, specs);
+    p.args = parse_arguments(words, rules);
     if (!p.args.ok) {
         io.err << "pagerctl " << command << ": " << p.args.error << '\n';
         return p;
@@ -72,7 +72,7 @@ int run_status(const HeadlessOutcome& outcome, ProgrammingSession& session) {
 }  // namespace
 
 int read_command(std::span<const std::string> words, CliIo& io) {
-    const ProgramArgs p = parse_program_args(words, link_specs(), "read", "output file", io);
+    const ProgramArgs p = parse_program_args(words, link_rules(), "read", "output file", io);
     if (!p.ok)
         return kExitUsage;
     ProgrammingSession session(io, "read");
@@ -110,7 +110,7 @@ int read_command(std::span<const std::string> words, CliIo& io) {
 }
 
 int verify_command(std::span<const std::string> words, CliIo& io) {
-    const ProgramArgs p = parse_program_args(words, link_specs(), "verify", "table file", io);
+    const ProgramArgs p = parse_program_args(words, link_rules(), "verify", "table file", io);
     if (!p.ok)
         return kExitUsage;
     ProgrammingSession session(io, "verify");
@@ -122,9 +122,9 @@ int verify_command(std::span<const std::string> words, CliIo& io) {
 }
 
 int write_command(std::span<const std::string> words, CliIo& io) {
-    std::vector<OptionSpec> specs = link_specs();
-    specs.insert(specs.end(), kProductionOptionSpecs.begin(), kProductionOptionSpecs.end());
-    const ProgramArgs p = parse_program_args(words, specs, "write", "table file", io);
+    std::vector<OptionRule> rules = link_rules();
+    rules.insert(rules.end(), kProductionOptionRules.begin(), kProductionOptionRules.end());
+    const ProgramArgs p = parse_program_args(words, rules, "write", "table file", io);
     if (!p.ok)
         return kExitUsage;
     const ProductionOptionsResult production = production_options(p.args);

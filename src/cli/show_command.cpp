@@ -13,7 +13,7 @@ namespace pagerprog::cli {
 
 namespace {
 
-constexpr std::array<OptionSpec, 1> kShowOptions{{{"--json", OptionValue::None}}};
+constexpr std::array<OptionRule, 1> kShowOptions{{{"--json", OptionValue::None}}};
 
 void print_json(const TableView& view, std::ostream& out) {
     out << "{\n  \"image\": \"" << hex_digits(view.image) << "\",\n  \"controls\": {";
