@@ -328,11 +328,7 @@ void LptLink::write_pager(const PagerImage& image, int first, int last) {
         return;
     }
     write_command();
-    write_data(static_cast<std::uint8_t>(first / 2));
-    write_data(static_cast<std::uint8_t>((last - first + 1) / 2));
-    out(LptBase_, lpt::kClockHighOne);
-    delay();
-    if (!wait_DI(1)) {
+    if (!send_frame_header(first, last)) {
         return;
     }
     unsigned sum = 0;
@@ -347,6 +343,16 @@ void LptLink::write_pager(const PagerImage& image, int first, int last) {
     out(LptBase_, lpt::kClockHighOne);
     delay();
     (void)wait_DI(1);
+}
+
+// The frame's header: start address and length in 16-bit words, then D0 high and a
+// wait for the board to be ready (DI = 1).
+bool LptLink::send_frame_header(int first, int last) {
+    write_data(static_cast<std::uint8_t>(first / 2));
+    write_data(static_cast<std::uint8_t>((last - first + 1) / 2));
+    out(LptBase_, lpt::kClockHighOne);
+    delay();
+    return wait_DI(1);
 }
 
 void LptLink::read_pager(int first, int last) {
@@ -365,11 +371,7 @@ void LptLink::read_pager(int first, int last) {
         return;
     }
     read_command();
-    write_data(static_cast<std::uint8_t>(first / 2));
-    write_data(static_cast<std::uint8_t>((last - first + 1) / 2));
-    out(LptBase_, lpt::kClockHighOne);
-    delay();
-    if (!wait_DI(1)) {
+    if (!send_frame_header(first, last)) {
         return;
     }
     // Accumulated wide: only the low 8 bits count, and no range can overflow it.

@@ -119,6 +119,7 @@ class LptLink final : public ProgrammerLink {
     void out(std::uint16_t port, std::uint8_t value);
     std::uint8_t in(std::uint16_t port);
     void send(std::span<const std::uint8_t> values);
+    bool send_frame_header(int first, int last);
     void mark(std::string_view what);
     std::int64_t trace_ns();
     bool ensure_port();
