@@ -27,6 +27,7 @@
 #include "link/host.h"
 #include "link/system_clock.h"
 #include "link/usb_link.h"
+#include "link/usb_map_port_list.h"
 #include "link/usb_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
@@ -55,21 +56,6 @@ class CountingMessages final : public Messages {
 class QtPump final : public EventPump {
   public:
     void pump() override { QCoreApplication::processEvents(); }
-};
-
-class MapPortList final : public SerialPortList {
-  public:
-    explicit MapPortList(SerialPortMap& map) : map_(map) {}
-    std::vector<std::string> EnumValues() override {
-        std::vector<std::string> data;
-        for (const auto& port : map_.list()) {
-            data.push_back(port.port_name());
-        }
-        return data;
-    }
-
-  private:
-    SerialPortMap& map_;
 };
 
 double cpu_ms() {
@@ -107,7 +93,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SerialPortMap map("/nonexistent-sysfs", "/dev");
     map.add_extra_port(path, kPort);
-    MapPortList ports(map);
+    MapSerialPortList ports(map);
     QtSerialLib serial(map);
     SystemClock clock;
     CountingMessages messages;

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "cli/map_serial_port_list.h"
 #include "cli/sim_faults.h"
 #include "link/fake_clock.h"
 #include "link/lpt_link.h"
@@ -11,6 +10,7 @@
 #include "link/system_clock.h"
 #include "link/trace_file.h"
 #include "link/usb_link.h"
+#include "link/usb_map_port_list.h"
 #include "link/usb_trace.h"
 #include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"

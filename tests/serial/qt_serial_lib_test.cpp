@@ -15,6 +15,7 @@
 #include "link/system_clock.h"
 #include "link/usb_link.h"
 #include "link/usb_link_status_view.h"
+#include "link/usb_map_port_list.h"
 #include "link/usb_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
@@ -57,22 +58,6 @@ class RecordingStatus final : public LinkStatusView {
     bool pager_enabled = true;
 };
 
-// The serial-port map's ports as the registry would list them.
-class MapPortList final : public SerialPortList {
-  public:
-    explicit MapPortList(SerialPortMap& map) : map_(map) {}
-    std::vector<std::string> EnumValues() override {
-        std::vector<std::string> data;
-        for (const auto& port : map_.list()) {
-            data.push_back(port.port_name());
-        }
-        return data;
-    }
-
-  private:
-    SerialPortMap& map_;
-};
-
 PagerImage patterned(std::uint8_t seed) {
     PagerImage image{};
     for (std::size_t i = 0; i < image.size(); ++i) {
@@ -101,7 +86,7 @@ struct PtyRig {
 
     PtyUsbBoard board;
     SerialPortMap map;
-    MapPortList ports;
+    MapSerialPortList ports;
     QtSerialLib serial;
     SystemClock clock;
     RecordingMessages messages;

@@ -1,6 +1,7 @@
 // The serial-port map the USB link searches, read straight from the machine's serial
 // ports (the same list the portable registry shows under SERIALCOMM), without opening
-// the registry store.
+// the registry store. Header-only, like the registry's list, so the link library does
+// not depend on the registry.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 #include "link/usb_port_list.h"
 #include "registry/serial_port_map.h"
 
-namespace pagerprog::cli {
+namespace pagerprog {
 
 class MapSerialPortList final : public SerialPortList {
   public:
@@ -27,4 +28,4 @@ class MapSerialPortList final : public SerialPortList {
     SerialPortMap& map_;
 };
 
-}  // namespace pagerprog::cli
+}  // namespace pagerprog
