@@ -3,6 +3,7 @@
 #include "codecs/synthesizer.h"
 #include "editor/main_window.h"
 #include "image/messages.h"
+#include "image/pager_image.h"
 
 namespace pagerprog {
 namespace {
@@ -116,6 +117,10 @@ void MainWindow::Combo1_Click() {
     const Combo1Pick pick = choose_Combo1_entry(state_.image, selection(controls_.find("Combo1")),
                                                 synthesizer_state(), state_.SpacingChoice);
     controls_.set_visible("chkCtl(1)", pick.frequency_modification_visible);
+    // "Frequency Modification Enable" shows the bit the pick stored; its handler writes
+    // the same bit back.
+    const auto modification = get_bits(state_.image, kFreqModifyAddress, kFreqModifyBit, 1);
+    check_from_code("chkCtl(1)", modification.value_or(0) != 0);
     state_.PllMultiplier = pick.state.PllMultiplier;
     state_.ChannelStep = pick.state.ChannelStep;
     set_box_text("txtFreq", kGpStartFrequency);

@@ -112,6 +112,37 @@ TEST_F(SetTest, HiddenControlIsRefused) {
     EXPECT_EQ(bytes_of(file), before);
 }
 
+// 153.000 MHz in the GP layout at a 12.5 kHz step ("Auto" in the GP channel list), with
+// "Frequency Modification Enable" (bit 6 of 0x20) clear.
+PagerImage gp_image_without_frequency_modification() {
+    PagerImage image = CliTest::fresh_image();
+    const std::pair<int, std::uint8_t> gp[] = {
+        {0x03, 0x00}, {0x30, 1},    {0x31, 5},    {0x32, 3},    {0x33, 0},
+        {0x34, 0},    {0x35, 0},    {0x36, 0},    {0x37, 0x08}, {0x38, 0x0A},
+        {0x39, 0x48}, {0x3A, 0x00}, {0x3B, 0x17}, {0x3C, 0xD1}, {0x3D, 0x88}};
+    for (const auto& [address, value] : gp)
+        image[static_cast<std::size_t>(address)] = value;
+    image[0x20] &= 0xBF;
+    return image;
+}
+
+TEST_F(SetTest, FrequencyModificationBoxShowsWhatTheGpListStored) {
+    make_table("gp.tbl", gp_image_without_frequency_modification(), 4, 1);
+    // The pick sets the bit and ticks the box; clearing the box then clears the bit.
+    const PagerctlRun cleared = run({"set", "gp.tbl", "Combo1=6.25KHz", "chkCtl(1)=false"});
+    ASSERT_EQ(cleared.status, 0) << cleared.err;
+    PagerImage image = image_of(path("gp.tbl"));
+    EXPECT_EQ(image[0x20] & 0x40, 0);
+    EXPECT_EQ(image[0x37], 0x10);  // the 6.25 kHz step of the pick
+    EXPECT_EQ(controls_of("gp.tbl").member("chkCtl(1)")->boolean, false);
+
+    const PagerctlRun kept = run({"set", "gp.tbl", "Combo1=5KHz"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    image = image_of(path("gp.tbl"));
+    EXPECT_EQ(image[0x20] & 0x40, 0x40);
+    EXPECT_EQ(controls_of("gp.tbl").member("chkCtl(1)")->boolean, true);
+}
+
 TEST_F(SetTest, AssignmentsThatCanNeverWorkAreUsageErrors) {
     const struct {
         std::string edit;

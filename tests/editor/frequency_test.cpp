@@ -247,5 +247,27 @@ TEST_F(EditorTest, GpChannelListChoosesTheStep) {
     EXPECT_EQ(ctl("lblPLLN").text, "A4800");
 }
 
+TEST_F(EditorTest, FrequencyModificationBoxFollowsTheGpList) {
+    start();
+    ASSERT_TRUE(w().select("cboDefault", 4));
+    ASSERT_TRUE(w().select("Combo1", 2));  // "Auto" clears the bit
+    EXPECT_EQ(byte(0x20) & 0x40, 0);
+    EXPECT_FALSE(ctl("chkCtl(1)").checked);
+    ASSERT_TRUE(w().select("Combo1", 1));  // "6.25KHz" sets it
+    const PagerImage picked = w().image();
+    EXPECT_EQ(byte(0x20) & 0x40, 0x40);
+    EXPECT_TRUE(ctl("chkCtl(1)").visible);
+    EXPECT_TRUE(ctl("chkCtl(1)").checked);
+
+    // The box now says what the pager gets; clearing it clears the bit.
+    show_page_of("chkCtl(1)");
+    EXPECT_EQ(w().image(), picked);
+    ASSERT_TRUE(w().set_checked("chkCtl(1)", false));
+    EXPECT_EQ(byte(0x20) & 0x40, 0);
+    PagerImage expected = picked;
+    expected[0x20] &= 0xBF;
+    EXPECT_EQ(w().image(), expected);
+}
+
 }  // namespace
 }  // namespace pagerprog::test
