@@ -113,9 +113,19 @@ EditOutcome apply_edit(const ControlEdit& edit, MainWindow& window, ConsoleMessa
         outcome.error = "no control called " + edit.name;
         return outcome;
     }
+    // The control's tab page comes to the front first, as a person presses its tab.
+    const std::string page = window.tab_page(edit.name);
+    if (!page.empty() && window.active_page() != page)
+        window.click(MainWindow::tab_button(page));
     for (const ShownValue& shown : shown_values(window)) {
         if (shown.name != edit.name)
             continue;
+        if (shown.behind) {
+            outcome.error = edit.name +
+                            " is hidden behind another control in this configuration and cannot "
+                            "be set";
+            return outcome;
+        }
         if (!shown.visible) {
             outcome.error = edit.name + " is hidden in this configuration and cannot be set";
             return outcome;

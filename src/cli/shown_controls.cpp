@@ -19,27 +19,12 @@ bool along_containers(const MainWindow& window, const Control* c, Test test) {
     return c != nullptr;
 }
 
-// The two tab pages share one place; the tab strip brings either to the front, so the
-// one behind is still within a person's reach.
-bool is_tab_page(const Control& c) {
-    return c.name == "picSet1" || c.name == "picSet2";
-}
-
-// True when another shown control of the same container lies exactly on top of `c`
-// (the two channel-spacing lists share one place; only the one in front can be used).
-bool covered(const MainWindow& window, const Control& c) {
-    if (!c.design || is_tab_page(c))
-        return false;
-    for (const Control& other : window.controls()) {
-        if (&other == &c || other.container != c.container || !other.visible || !other.design)
-            continue;
-        const Geometry& a = *c.design;
-        const Geometry& b = *other.design;
-        if (a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
-            other.z_order > c.z_order)
-            return true;
-    }
-    return false;
+// Another shown control lies on top of `name` or of a control holding it, within its tab
+// page: the two channel-spacing lists share one place and only the one in front can be
+// used. The page itself in the back does not count (the tab strip brings it forward).
+bool covered_on_page(const MainWindow& window, std::string_view name) {
+    const std::string covered = window.covered_control(name);
+    return !covered.empty() && covered != window.tab_page(name);
 }
 
 }  // namespace
@@ -97,8 +82,10 @@ std::vector<ShownValue> shown_values(const MainWindow& window) {
                 v.text = c->text;
                 break;
         }
-        v.visible = along_containers(
-            window, c, [&window](const Control& x) { return x.visible && !covered(window, x); });
+        const bool shown_along =
+            along_containers(window, c, [](const Control& x) { return x.visible; });
+        v.behind = shown_along && covered_on_page(window, c->name);
+        v.visible = shown_along && !v.behind;
         v.enabled = along_containers(window, c, [](const Control& x) { return x.enabled; });
         values.push_back(std::move(v));
     }

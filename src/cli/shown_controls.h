@@ -86,6 +86,10 @@ struct ShownValue {
     std::string text;                  // Text: the box's text or the label's caption
     // The control and everything holding it are shown and nothing lies on top of it.
     bool visible = true;
+    // Shown, but another control of its tab page lies on top of it (the channel list of
+    // the other range): out of reach until the range changes. The tab page itself being
+    // in the back does not count; its tab brings it forward.
+    bool behind = false;
     bool enabled = true;  // the control and everything holding it take input
 
     // The value as it reads in a listing: true/false, "text", or (none).

@@ -125,6 +125,9 @@ bool MainWindow::accepts_input(std::string_view name) const {
     const Control* c = controls_.find(name);
     if (ended_ || c == nullptr || c->kind == ControlKind::Form)
         return false;
+    // Only what lies in front can be reached.
+    if (lies_behind(name))
+        return false;
     // The control and every control that holds it must be visible and enabled.
     for (int depth = 0; c != nullptr && depth < 16; ++depth) {
         if (!c->visible || !c->enabled)

@@ -10,7 +10,8 @@
 // (returns false / nothing) a control that does not exist, is hidden, is disabled (itself
 // or a control that holds it) or cannot take that event; a refused event changes nothing
 // and, where the view may already show the change, reports the control as changed so the
-// view reads it back. Acting on a control that takes the focus (typing, ticking, picking,
+// view reads it back. A control that lies behind another (`lies_behind`) counts as hidden
+// for every event. Acting on a control that takes the focus (typing, ticking, picking,
 // pressing) first brings the focus to it, as a mouse click does; when the control that had
 // the focus keeps it (it rejected its entry), the event is refused.
 // - focus(name): the model owns the focus. It runs the old control's LostFocus, then the
@@ -88,6 +89,18 @@ class MainWindow {
     bool modify_mode() const;
     // The page in front: "picSet1" ("Code and Features") or "picSet2".
     std::string active_page() const;
+    // The tab page ("picSet1" or "picSet2") that holds `name`; empty outside the pages.
+    std::string tab_page(std::string_view name) const;
+    // The tab button that brings `page` to the front: "EMoptCode" for "picSet1",
+    // "EMoptStatus" for "picSet2"; empty for anything else.
+    static std::string_view tab_button(std::string_view page);
+    // What keeps `name` out of a person's reach by lying behind another control: `name`
+    // itself or the nearest control holding it that a shown control of the same container
+    // covers wholly from in front (the channel list of the other range, the tab page in
+    // the back). Empty when nothing lies in front of it. Such a control takes no focus,
+    // key, click or selection.
+    std::string covered_control(std::string_view name) const;
+    bool lies_behind(std::string_view name) const { return !covered_control(name).empty(); }
     // The range selected in "Range Of Frequency", -1 none.
     int range_position() const;
     // The About box while it is shown (null otherwise).

@@ -65,6 +65,62 @@ std::string MainWindow::active_page() const {
     return one->z_order >= two->z_order ? one->name : two->name;
 }
 
+std::string MainWindow::tab_page(std::string_view name) const {
+    const Control* c = controls_.find(name);
+    for (int depth = 0; c != nullptr && depth < 16; ++depth) {
+        if (c->name == "picSet1" || c->name == "picSet2")
+            return c->name;
+        c = controls_.find(c->container);
+    }
+    return {};
+}
+
+std::string_view MainWindow::tab_button(std::string_view page) {
+    if (page == "picSet1")
+        return "EMoptCode";
+    if (page == "picSet2")
+        return "EMoptStatus";
+    return {};
+}
+
+// ----- What lies behind what
+
+namespace {
+
+bool inside(const Geometry& inner, const Geometry& outer) {
+    return outer.left <= inner.left && outer.top <= inner.top &&
+           outer.left + outer.width >= inner.left + inner.width &&
+           outer.top + outer.height >= inner.top + inner.height;
+}
+
+// A shown control of the same container, in front of `c`, covers all of it.
+bool covered_by_sibling(const ControlSet& controls, const Control& c) {
+    if (!c.design)
+        return false;
+    for (const Control& other : controls.all()) {
+        if (&other == &c || other.container != c.container || !other.visible || !other.design ||
+            other.z_order <= c.z_order)
+            continue;
+        if (inside(*c.design, *other.design))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string MainWindow::covered_control(std::string_view name) const {
+    const Control* c = controls_.find(name);
+    for (int depth = 0; c != nullptr && depth < 16; ++depth) {
+        if (covered_by_sibling(controls_, *c))
+            return c->name;
+        if (c->container.empty())
+            break;
+        c = controls_.find(c->container);
+    }
+    return {};
+}
+
 // ----- Link status (USB connection polling)
 
 void MainWindow::set_link_status(bool connected) {

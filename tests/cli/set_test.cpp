@@ -126,6 +126,16 @@ PagerImage gp_image_without_frequency_modification() {
     return image;
 }
 
+TEST_F(SetTest, ChannelListBehindTheOtherIsRefusedInTheGpRange) {
+    const fs::path file = make_table("gp.tbl", gp_image_without_frequency_modification(), 4, 1);
+    const Bytes before = bytes_of(file);
+    const PagerctlRun r = run({"set", "gp.tbl", "cboChannel=5KHz"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cboChannel is hidden behind another control"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(bytes_of(file), before);
+}
+
 TEST_F(SetTest, FrequencyModificationBoxShowsWhatTheGpListStored) {
     make_table("gp.tbl", gp_image_without_frequency_modification(), 4, 1);
     // The pick sets the bit and ticks the box; clearing the box then clears the bit.

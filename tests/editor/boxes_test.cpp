@@ -31,6 +31,7 @@ TEST_P(BoxTyping, StoresWhatTheBoxAcceptsAndShowsItBack) {
     for (const ByteValue& b : c.bytes)
         expected[static_cast<std::size_t>(b.address)] = b.value;
 
+    show_page_of(c.box);
     ASSERT_TRUE(w().type_text(c.box, c.typed));
     w().focus("picTabBack");
 
@@ -158,6 +159,7 @@ TEST_P(Picking, WritesOnlyItsOwnBits) {
     for (const ByteValue& b : c.bytes)
         expected[static_cast<std::size_t>(b.address)] = b.value;
 
+    show_page_of(c.control);
     const Control& target = ctl(c.control);
     if (target.kind == ControlKind::List)
         ASSERT_TRUE(w().select(c.control, c.entry));
@@ -197,6 +199,7 @@ TEST_F(EditorTest, AutoIncreaseBoxesSetTheirFlags) {
 
 TEST_F(EditorTest, OutOfServiceTimeKeepsItsCodeWhileDisabled) {
     start();
+    show_page_of("cboORC");
     w().select("cboORC", 0);
     EXPECT_EQ(byte(0x20) & 1, 0);
     EXPECT_EQ(byte(0x24), 0x66);

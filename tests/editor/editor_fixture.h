@@ -148,6 +148,13 @@ class EditorTest : public ::testing::Test {
         return *window_;
     }
     MainWindow& w() { return *window_; }
+    // Brings the tab page that holds `name` to the front, as a person presses its tab.
+    void show_page_of(std::string_view name) {
+        const std::string page = window_->tab_page(name);
+        if (!page.empty() && window_->active_page() != page) {
+            ASSERT_TRUE(window_->click(MainWindow::tab_button(page)));
+        }
+    }
 
     const Control& ctl(std::string_view name) {
         const Control* c = window_->find(name);

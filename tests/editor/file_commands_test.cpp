@@ -131,6 +131,7 @@ TEST_F(EditorTest, ShortFileChangesOnlyTheBytesItHolds) {
 TEST_F(EditorTest, RefreshNeverRewritesAStoredValue) {
     start();
     // Make the boxes show something else first, so the refresh changes their state.
+    show_page_of("chkPass");
     w().set_checked("chkPass", false);
     w().select("cboAlertLength", 0);
     PagerImage img = startup_image();

@@ -53,6 +53,115 @@ TEST_F(EditorTest, TabsSwitchThePagesAndComeBack) {
     EXPECT_TRUE(ctl("EMoptStatus").visible);
 }
 
+// ----- What lies behind another control
+
+bool takes_input(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::List ||
+           kind == ControlKind::CheckBox || kind == ControlKind::OptionButton ||
+           kind == ControlKind::Button;
+}
+
+// The inputs behind another control: the back page's and the other range's channel list.
+std::set<std::string> inputs_behind(const MainWindow& window) {
+    std::set<std::string> names;
+    for (const Control& c : window.controls()) {
+        if (takes_input(c.kind) && window.lies_behind(c.name))
+            names.insert(c.name);
+    }
+    return names;
+}
+
+std::set<std::string> inputs_on(const MainWindow& window, const std::string& page) {
+    std::set<std::string> names;
+    for (const Control& c : window.controls()) {
+        if (takes_input(c.kind) && window.tab_page(c.name) == page)
+            names.insert(c.name);
+    }
+    return names;
+}
+
+TEST_F(EditorTest, OnlyTheFrontPageAndTheRangesChannelListAreInFront) {
+    start();
+    std::set<std::string> expected = inputs_on(w(), "picSet2");
+    EXPECT_TRUE(expected.count("txtLock1"));
+    EXPECT_TRUE(expected.count("chkCtl(1)"));
+    expected.insert("Combo1");  // 137-175MHz: its own list lies on top
+    EXPECT_EQ(inputs_behind(w()), expected);
+    EXPECT_EQ(w().covered_control("txtLock1"), "picSet2");
+    EXPECT_EQ(w().covered_control("Combo1"), "Combo1");
+
+    ASSERT_TRUE(w().select("cboDefault", 4));  // GP: Combo1 comes forward
+    expected.erase("Combo1");
+    expected.insert("cboChannel");
+    EXPECT_EQ(inputs_behind(w()), expected);
+    EXPECT_EQ(w().covered_control("cboChannel"), "picChannel");
+
+    ASSERT_TRUE(w().click("EMoptStatus"));
+    expected = inputs_on(w(), "picSet1");
+    EXPECT_TRUE(expected.count("txtFreq"));
+    EXPECT_EQ(inputs_behind(w()), expected);  // cboChannel is on the back page as well
+
+    ASSERT_TRUE(w().click("EMoptCode"));
+    ASSERT_TRUE(w().select("cboDefault", 0));  // both channel lists hidden
+    EXPECT_EQ(inputs_behind(w()), inputs_on(w(), "picSet2"));
+}
+
+TEST_F(EditorTest, Combo1BehindTheRange3ListTakesNoEvent) {
+    start();
+    const PagerImage before = w().image();
+    const int multiplier = w().state().PllMultiplier;
+    EXPECT_FALSE(w().focus("Combo1"));
+    EXPECT_FALSE(w().select("Combo1", 0));
+    // The edit lock leaves Combo1 enabled; it is still out of reach.
+    ASSERT_TRUE(w().click("WriteOpt"));
+    EXPECT_FALSE(w().select("Combo1", 0));
+    EXPECT_FALSE(w().focus("Combo1"));
+    EXPECT_EQ(w().image(), before);
+    EXPECT_EQ(w().state().PllMultiplier, multiplier);
+    EXPECT_EQ(ctl("lblPLLR").text, "1400");
+    EXPECT_EQ(w().focused(), "WriteOpt");
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(EditorTest, Range4ChannelListBehindCombo1TakesNoEvent) {
+    start();
+    ASSERT_TRUE(w().select("cboDefault", 4));
+    const PagerImage before = w().image();
+    EXPECT_FALSE(w().focus("cboChannel"));
+    EXPECT_FALSE(w().select("cboChannel", 0));  // "5KHz"
+    EXPECT_EQ(w().image(), before);
+    EXPECT_EQ(w().focused(), "cboDefault");
+    // The list in front acts as before.
+    ASSERT_TRUE(w().select("Combo1", 1));
+    EXPECT_EQ(byte(0x37), 0x10);
+}
+
+TEST_F(EditorTest, BackPageTakesNoInput) {
+    start();
+    ASSERT_TRUE(w().focus("picTabBack"));
+    const PagerImage before = w().image();
+    EXPECT_FALSE(w().type_text("txtLock1", "12"));
+    EXPECT_FALSE(w().key_press("txtLock1", '1'));
+    EXPECT_FALSE(w().set_text("txtLock1", "12"));
+    EXPECT_FALSE(w().set_checked("chkCtl(0)", false));
+    EXPECT_FALSE(w().click("chkPass"));
+    EXPECT_FALSE(w().select("cboCtl(4)", 1));
+    EXPECT_FALSE(w().focus("txtControl(0)"));
+    EXPECT_EQ(w().image(), before);
+    EXPECT_EQ(ctl("txtLock1").text, "");
+    EXPECT_EQ(w().focused(), "picTabBack");
+
+    // Its tab brings it forward; then the first page is the one out of reach.
+    ASSERT_TRUE(w().click("EMoptStatus"));
+    ASSERT_TRUE(w().type_text("txtLock1", "12"));
+    w().focus("picTabBack");
+    EXPECT_EQ(byte(0x18), 0x12);
+    EXPECT_FALSE(w().type_text("txtAddr(0)", "5"));
+    EXPECT_FALSE(w().select("cboDefault", 0));
+    EXPECT_EQ(ctl("txtAddr(0)").text, "1234567");
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 // ----- Pager commands
 
 struct PagerCase {
