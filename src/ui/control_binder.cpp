@@ -151,7 +151,8 @@ void ControlBinder::after_user_event(const std::string& name) {
 
 bool ControlBinder::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::KeyPress && type != QEvent::KeyRelease) {
+    if (type != QEvent::FocusIn && type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride) {
         return false;
     }
     const std::string name = name_of(watched);
@@ -165,6 +166,9 @@ bool ControlBinder::eventFilter(QObject* watched, QEvent* event) {
     if (control == nullptr || control->kind != ControlKind::TextBox) {
         return false;
     }
+    if (type == QEvent::ShortcutOverride) {
+        return menu_beats_box(static_cast<QKeyEvent*>(event));
+    }
     if (type == QEvent::KeyPress) {
         return on_key_press(name, static_cast<QWidget*>(watched), event);
     }
@@ -172,6 +176,22 @@ bool ControlBinder::eventFilter(QObject* watched, QEvent* event) {
     if (!key->isAutoRepeat()) {
         model_.key_up(name);
         after_user_event(name);
+    }
+    return false;
+}
+
+bool ControlBinder::menu_beats_box(QKeyEvent* key) const {
+    // A text box takes the editing keys for itself (Ctrl+X cuts, so a stray cut never
+    // ends the program), except those of the menu items below: their shortcut works
+    // wherever the focus is. Ctrl+A is "Save As...", not "select all".
+    static constexpr std::string_view kBeforeTheBox[] = {"mnuSA"};
+    const QKeySequence pressed(key->keyCombination());
+    for (std::string_view item_name : kBeforeTheBox) {
+        const QAction* item = action(item_name);
+        if (item != nullptr && item->isEnabled() && item->shortcut() == pressed) {
+            key->ignore();  // the box does not override it: the shortcut goes to the menu
+            return true;
+        }
     }
     return false;
 }
@@ -303,10 +323,54 @@ void ControlBinder::mirror(const std::string& name) {
     if (target == nullptr) {
         return;
     }
-    mirror_control(target, *control, form1_style(name));
-    const auto shown = z_shown_.find(name);
-    if (shown == z_shown_.end() || shown->second != control->z_order) {
+    show_on_widget(target, *control);
+    const auto stacked = z_shown_.find(name);
+    const bool restacked = stacked == z_shown_.end() || stacked->second != control->z_order;
+    if (restacked) {
         restack(control->container);
+    }
+    const auto seen = visible_shown_.find(name);
+    const bool visibility_changed =
+        seen == visible_shown_.end() || seen->second != control->visible;
+    visible_shown_[name] = control->visible;
+    if (restacked || visibility_changed) {
+        show_front(control->container);
+    }
+}
+
+bool ControlBinder::in_front(const Control& control) const {
+    // Labels and lines take no input; only what could act is taken out of reach.
+    if (control.kind == ControlKind::Label || control.kind == ControlKind::Line) {
+        return true;
+    }
+    return model_.covered_control(control.name) != control.name;
+}
+
+void ControlBinder::show_on_widget(QWidget* target, const Control& control) {
+    // Hiding the widget that holds Qt's focus makes Qt move the focus on by itself; that
+    // is no person's doing, so the model is not told, and the focus goes back to where the
+    // model has it.
+    QWidget* focus = QApplication::focusWidget();
+    const bool holds_focus = focus != nullptr && (focus == target || target->isAncestorOf(focus));
+    if (holds_focus) {
+        ++following_focus_;
+    }
+    mirror_control(target, control, form1_style(control.name), in_front(control));
+    if (holds_focus) {
+        --following_focus_;
+        follow_model_focus();
+    }
+}
+
+void ControlBinder::show_front(const std::string& container) {
+    for (const Control& control : model_.controls()) {
+        if (control.container != container) {
+            continue;
+        }
+        QWidget* target = widget(control.name);
+        if (target != nullptr && target->isHidden() == (control.visible && in_front(control))) {
+            show_on_widget(target, control);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "editor/model_observer.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -55,8 +56,15 @@ class ControlBinder final : public QObject, public ModelObserver {
     void connect_user_signals(const std::string& name, QWidget* widget);
     bool on_focus_in(const std::string& name, QEvent* event);
     bool on_key_press(const std::string& name, QWidget* widget, QEvent* event);
+    // A menu shortcut that must reach its menu item even from inside a text box.
+    bool menu_beats_box(QKeyEvent* key) const;
     void after_user_event(const std::string& name);
     void restack(const std::string& container);
+    // Shows the control on its widget, hidden while it lies behind another control.
+    void show_on_widget(QWidget* target, const Control& control);
+    // Shows or hides the controls of `container` as they come to lie in front or behind.
+    void show_front(const std::string& container);
+    bool in_front(const Control& control) const;
     void mirror_action(const std::string& name);
     std::string name_of(QObject* object) const;
 
@@ -69,6 +77,8 @@ class ControlBinder final : public QObject, public ModelObserver {
     QString caption_suffix_;
     std::unordered_map<const QObject*, std::string> names_;
     std::unordered_map<std::string, int> z_shown_;
+    // Visible state last shown per control: a change may uncover or cover its siblings.
+    std::unordered_map<std::string, bool> visible_shown_;
     int following_focus_ = 0;     // >0 while Qt's focus is moved to follow the model
     bool replaying_key_ = false;  // a key re-sent with the model's replacement character
 };

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QVariant>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -54,6 +55,22 @@ void set_text_colour(QWidget* widget, const QColor& colour) {
     }
     widget->setPalette(palette);
 }
+
+// A drop-down list that a mouse wheel passing over it leaves alone: the wheel picks
+// entries only in the list that has the focus. Clicking and Tab still give it the focus.
+class DesignList final : public QComboBox {
+  public:
+    explicit DesignList(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
+};
 
 QWidget* create_picture(const Control& control, QWidget* parent) {
     if (control.name == "picTabBack") {
@@ -156,7 +173,7 @@ QWidget* create_control_widget(const Control& control, QWidget* parent, const Co
             widget = new QLineEdit(parent);
             break;
         case ControlKind::List: {
-            auto* list = new QComboBox(parent);
+            auto* list = new DesignList(parent);
             list->setEditable(false);
             list->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
             widget = list;
@@ -220,7 +237,8 @@ QWidget* create_control_widget(const Control& control, QWidget* parent, const Co
     return widget;
 }
 
-void mirror_control(QWidget* widget, const Control& control, const ControlStyle* style) {
+void mirror_control(QWidget* widget, const Control& control, const ControlStyle* style,
+                    bool in_front) {
     if (widget == nullptr) {
         return;
     }
@@ -318,8 +336,9 @@ void mirror_control(QWidget* widget, const Control& control, const ControlStyle*
     if (widget->isEnabled() != control.enabled) {
         widget->setEnabled(control.enabled);
     }
-    if (widget->isHidden() == control.visible) {
-        widget->setVisible(control.visible);
+    const bool shown = control.visible && in_front;
+    if (widget->isHidden() == shown) {
+        widget->setVisible(shown);
     }
 }
 

@@ -17,7 +17,10 @@ QWidget* create_control_widget(const Control& control, QWidget* parent, const Co
 // Shows the control's state on its widget: text or caption, list entries and selection,
 // check, visibility, enabled, longest text, tool-tip and (unless the style fixes it) the
 // text colour. Signals are blocked meanwhile, so showing never looks like a user change.
-void mirror_control(QWidget* widget, const Control& control, const ControlStyle* style);
+// A control that lies behind another (`in_front` false) is not shown: it could not be
+// seen, and so neither Tab nor the mouse nor the wheel reaches it.
+void mirror_control(QWidget* widget, const Control& control, const ControlStyle* style,
+                    bool in_front = true);
 
 // The layout record of a control: from its tag once the window has loaded, else from its
 // design values.

@@ -1,5 +1,6 @@
 // The main window through its real widgets, on the offscreen platform: start-up state,
 // typing, lists, the edit lock, the tabs, the resize, messages and the menus.
+#include <QtTest/qtestspontaneevent.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "editor/main_window.h"
@@ -75,6 +81,41 @@ QWidget* page_in_front(Form1& window) {
         hit = hit->parentWidget();
     }
     return hit;
+}
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Names of the widgets Tab visits, pressed `presses` times from where the focus is.
+std::vector<std::string> tab_through(int presses) {
+    std::vector<std::string> names;
+    for (int i = 0; i < presses; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) {
+            break;
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+        if (QApplication::focusWidget() != nullptr) {
+            names.push_back(QApplication::focusWidget()->objectName().toStdString());
+        }
+    }
+    return names;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A mouse wheel turned one notch down over the middle of `widget`, delivered as the window
+// system delivers it (so the widget's focus policy applies).
+void wheel_down_over(QWidget* widget) {
+    const QPointF middle = QRectF(widget->rect()).center();
+    QWheelEvent wheel(middle, widget->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
 }
 
 }  // namespace
@@ -247,6 +288,155 @@ class Form1Test : public QObject {
         QVERIFY(shown_within(combo1, h->window.get()));
         QCOMPARE(in_front(), combo1);
         QCOMPARE(h->get<QLineEdit>("txtFreq")->text(), QStringLiteral("15300000"));
+    }
+
+    void controls_behind_others_are_not_shown() {
+        // 137-175MHz on the first page: the GP list and the second page lie behind.
+        QVERIFY(h->window->control("Combo1")->isHidden());
+        QVERIFY(!h->window->control("cboChannel")->isHidden());
+        QVERIFY(h->window->control("picSet2")->isHidden());
+        QVERIFY(!h->window->control("picSet1")->isHidden());
+
+        auto* range = h->get<QComboBox>("cboDefault");
+        range->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(range, Qt::Key_End);  // "130-180MHz-GP(RoHS)"
+        QVERIFY(!h->window->control("Combo1")->isHidden());
+        QVERIFY(h->window->control("picChannel")->isHidden());
+
+        QTest::mouseClick(h->get<QPushButton>("EMoptStatus"), Qt::LeftButton);
+        QVERIFY(h->window->control("picSet1")->isHidden());
+        QVERIFY(!h->window->control("picSet2")->isHidden());
+    }
+
+    void tab_reaches_only_what_lies_in_front() {
+        const PagerImage before = h->model->image();
+        // 137-175MHz, first page: Tab goes round the first page without the GP list.
+        std::vector<std::string> names = tab_through(60);
+        QVERIFY(contains(names, "txtFreq"));
+        QVERIFY(contains(names, "cboChannel"));
+        QVERIFY(contains(names, "txtAddr(3)"));
+        QVERIFY(!contains(names, "Combo1"));
+        QVERIFY(!contains(names, "txtLock1"));
+        for (const std::string& name : names) {
+            QVERIFY2(!h->model->lies_behind(name), name.c_str());
+        }
+
+        // GP range: Tab reaches its list, never the 137-175MHz list behind it.
+        auto* range = h->get<QComboBox>("cboDefault");
+        QTest::mouseClick(range, Qt::LeftButton);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(range, Qt::Key_End);
+        QCOMPARE(h->model->range_position(), 4);
+        const PagerImage gp = h->model->image();
+        names = tab_through(60);
+        QVERIFY(contains(names, "Combo1"));
+        QVERIFY(!contains(names, "cboChannel"));
+
+        // The second page in front: only its controls.
+        QTest::mouseClick(h->get<QPushButton>("EMoptStatus"), Qt::LeftButton);
+        names = tab_through(60);
+        QVERIFY(contains(names, "txtLock1"));
+        QVERIFY(contains(names, "chkCtl(1)"));
+        QVERIFY(!contains(names, "txtFreq"));
+        QVERIFY(!contains(names, "Combo1"));
+        for (const std::string& name : names) {
+            QVERIFY2(!h->model->lies_behind(name), name.c_str());
+        }
+        // Going round changed nothing.
+        QVERIFY(h->model->image() == gp);
+        QVERIFY(gp != before);
+        QVERIFY(h->messages.shown.empty());
+    }
+
+    void events_that_reach_a_control_behind_change_nothing() {
+        const PagerImage before = h->model->image();
+        // Combo1 entry 0 in 137-175MHz: it would set the multiplier to 1 and R to 0A00.
+        emit h->get<QComboBox>("Combo1")->activated(0);
+        // Typing into the lock code while the first page is in front.
+        auto* lock = h->get<QLineEdit>("txtLock1");
+        QTest::keyClicks(lock, "12");
+        QCOMPARE(lock->text(), QString());
+        QVERIFY(h->model->image() == before);
+        QCOMPARE(h->model->state().PllMultiplier, 2);
+
+        // GP range: "5KHz" in the 137-175MHz list behind Combo1.
+        auto* range = h->get<QComboBox>("cboDefault");
+        range->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(range, Qt::Key_End);
+        const PagerImage gp = h->model->image();
+        auto* channel = h->get<QComboBox>("cboChannel");
+        emit channel->activated(0);
+        QVERIFY(h->model->image() == gp);
+        QCOMPARE(h->get<QLabel>("lblPLLR")->text(), QStringLiteral("41788"));
+        QVERIFY(h->messages.shown.empty());
+    }
+
+    void the_wheel_leaves_a_list_without_the_focus_alone() {
+        auto* range = h->get<QComboBox>("cboDefault");
+        const PagerImage before = h->model->image();
+        QCOMPARE(h->model->focused(), std::string("picTabBack"));
+        wheel_down_over(range);
+        QCOMPARE(range->currentIndex(), 3);
+        QCOMPARE(h->model->range_position(), 3);
+        QCOMPARE(h->model->focused(), std::string("picTabBack"));
+        QVERIFY(h->model->image() == before);
+        QCOMPARE(h->get<QLineEdit>("txtFreq")->text(), QStringLiteral("15300000"));
+
+        // The list that has the focus takes the wheel: the next range.
+        range->setFocus(Qt::TabFocusReason);
+        QCOMPARE(h->model->focused(), std::string("cboDefault"));
+        wheel_down_over(range);
+        QCOMPARE(h->model->range_position(), 4);
+        QCOMPARE(range->currentIndex(), 4);
+    }
+
+    void ctrl_a_saves_as_wherever_the_focus_is_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("capcode box") << QStringLiteral("txtAddr(0)") << QStringLiteral("12");
+        QTest::newRow("frequency box") << QStringLiteral("txtFreq") << QStringLiteral("15305000");
+        QTest::newRow("range list") << QStringLiteral("cboDefault") << QString();
+        QTest::newRow("check box") << QStringLiteral("chkCtl(10)") << QString();
+        QTest::newRow("background") << QStringLiteral("picTabBack") << QString();
+    }
+
+    void ctrl_a_saves_as_wherever_the_focus_is() {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        const std::filesystem::path file =
+            std::filesystem::path(h->dir.path().toStdString()) / "saved.tbl";
+        h->dialogs.answers.push_back(file);
+        QWidget* target = h->window->control(control.toStdString());
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(h->model->focused(), control.toStdString());
+        if (!typed.isEmpty()) {
+            QTest::keyClicks(target, typed);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(std::filesystem::exists(file));
+        QCOMPARE(h->model->focused(), std::string("picTabBack"));
+        if (!typed.isEmpty()) {
+            // The box was left first: what was typed went into the image and the file.
+            QCOMPARE(qobject_cast<QLineEdit*>(target)->text().toInt(), typed.toInt());
+            const PagerImage& image = h->model->image();
+            QVERIFY(std::equal(image.begin(), image.end(), read_bytes(file).begin()));
+        }
+    }
+
+    void ctrl_x_cuts_inside_a_box_and_exits_elsewhere() {
+        auto* box = h->get<QLineEdit>("txtLogo");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "123");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box->text(), QString());
+        QVERIFY(!h->model->ended());
+        QVERIFY(h->window->isVisible());
+
+        QTest::mouseClick(h->get<QLineEdit>("txtAddr(0)"), Qt::LeftButton);
+        h->window->control("picTabBack")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(h->model->ended());
     }
 
     void link_status_shows_in_colour_and_in_the_pager_menu() {
