@@ -1,7 +1,8 @@
 // Shows the programming dialog of a Pager command as the modal Qt dialog "Pager Program":
 // the dialog model is bound to a fresh Form2, which runs its own modal loop; the model's
-// Form_Activate runs once the dialog is on the screen, and the loop ends when the model
-// closes (at the end of the run, on "Exit" or by the close box).
+// Form_Activate runs once the dialog is on the screen and drawn (so a message of the run
+// stands over the painted dialog), and the loop ends when the model closes (at the end of
+// the run, on "Exit" or by the close box).
 #pragma once
 
 #include <QPointer>

@@ -34,6 +34,11 @@ MessageAnswer QtMessages::show(std::string_view text, MessageIcon icon, MessageB
                 Qt::convertFromPlainText(QString::fromStdString(more), Qt::WhiteSpaceNormal));
         }
     }
+    // The window the box stands over is drawn as it is now before the box appears: a
+    // transfer that let no events run may have changed its label and bar.
+    if (QWidget* over = parent_.data(); over != nullptr && over->isVisible()) {
+        over->window()->repaint();
+    }
     const int answer = run_box_ ? run_box_(box) : box.exec();
     if (!yes_no) {
         return MessageAnswer::Ok;

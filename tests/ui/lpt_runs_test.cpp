@@ -3,12 +3,17 @@
 // auto-increase run across the capcode limit and a rejected frequency entry.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "codecs/capcode.h"
@@ -18,6 +23,7 @@
 #include "link/simulated_lpt_board.h"
 #include "programmer_rig.h"
 #include "ui/clamped_progress_bar.h"
+#include "ui/qt_messages.h"
 
 using namespace pagerprog;
 using namespace pagerprog::ui;
@@ -36,6 +42,38 @@ struct DialogSighting {
     bool bar_shown = false;
     bool write_enabled = false;
     bool exit_enabled = false;
+};
+
+// Counts the paint events every widget of the application receives.
+class PaintCounter final : public QObject {
+  public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int paints(const QObject* widget) const { return counts_.value(widget); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++counts_[watched];
+        }
+        return false;
+    }
+
+  private:
+    QHash<const QObject*, int> counts_;
+};
+
+// The programming dialog as it stood while a message was up.
+struct DialogUnderMessage {
+    bool shown = false;
+    bool exposed = false;
+    QStringList unpainted;  // the dialog or its shown controls not drawn yet
+    QString label1;
+    QImage on_screen;  // what the window system has of the dialog
+    QImage drawn;      // the dialog drawn afresh as it is
 };
 
 }  // namespace
@@ -193,6 +231,83 @@ class LptRunsTest : public QObject {
         QCOMPARE(rig->messages.shown[0].icon, MessageIcon::Warning);
         QCOMPARE(board().commands().size(), commands);
         QVERIFY(rig->host().current() == nullptr);
+    }
+
+    void the_dialog_is_drawn_before_any_message_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("write_mode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("label1");
+        QTest::newRow("Modify Mode refusal")
+            << QStringLiteral("mnuWrite") << false
+            << QString::fromLatin1(msg::kModifyModeCannotWrite) << QString();
+        QTest::newRow("write") << QStringLiteral("mnuWrite") << true
+                               << QString::fromLatin1(msg::kWriteSuccess)
+                               << QStringLiteral("Verifying Now.....");
+        QTest::newRow("read") << QStringLiteral("mnuRead") << false
+                              << QString::fromLatin1(msg::kReadSuccess)
+                              << QStringLiteral("Reading Now.......");
+        // The virtual pager still holds the start-up image, before the frequency was set.
+        QTest::newRow("verify error")
+            << QStringLiteral("mnuVerify") << false << QString::fromLatin1(msg::kVerifyError)
+            << QStringLiteral("Verifying Now.....");
+    }
+
+    void the_dialog_is_drawn_before_any_message() {
+        QFETCH(QString, item);
+        QFETCH(bool, write_mode);
+        QFETCH(QString, message);
+        QFETCH(QString, label1);
+        if (write_mode) {
+            to_write_mode();
+        }
+        const PaintCounter counter;
+        std::vector<DialogUnderMessage> seen;
+        // Message boxes as the program shows them: over the dialog while it is up.
+        QtMessages boxes(QStringLiteral("Kestrawnix Veltrano_NB V5.03"), &rig->window());
+        rig->host().set_messages(&boxes);
+        rig->messages.forward_to = &boxes;
+        boxes.set_box_runner([&](QMessageBox&) {
+            DialogUnderMessage d;
+            ui::Form2* view = rig->host().current();
+            if (view == nullptr) {
+                seen.push_back(d);
+                return int(QMessageBox::Ok);
+            }
+            d.shown = view->isVisible();
+            d.exposed = view->windowHandle() != nullptr && view->windowHandle()->isExposed();
+            if (counter.paints(view) == 0) {
+                d.unpainted << view->objectName();
+            }
+            for (const char* name :
+                 {"lblAuto1", "lblAuto2", "Label1", "PB1", "cmdWrite", "cmdExit"}) {
+                QWidget* control = view->control(name);
+                if (control->isVisible() && counter.paints(control) == 0) {
+                    d.unpainted << control->objectName();
+                }
+            }
+            d.label1 = view->Label1()->text();
+            d.on_screen = view->screen()->grabWindow(view->winId()).toImage();
+            d.drawn = view->grab().toImage();
+            seen.push_back(d);
+            return int(QMessageBox::Ok);
+        });
+
+        rig->pick(item.toLatin1().constData());
+
+        rig->messages.forward_to = nullptr;
+        rig->host().set_messages(nullptr);
+        QCOMPARE(rig->texts(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(seen.size(), std::size_t{1});
+        const DialogUnderMessage& d = seen.front();
+        QVERIFY(d.shown);
+        QVERIFY(d.exposed);
+        QCOMPARE(d.unpainted, QStringList());
+        QCOMPARE(d.label1, label1);
+        QVERIFY(!d.on_screen.isNull());
+        // The screen shows the dialog as it is, with what the run last put on it.
+        QCOMPARE(d.on_screen.convertToFormat(QImage::Format_RGB32),
+                 d.drawn.convertToFormat(QImage::Format_RGB32));
     }
 
     void auto_increase_run_stops_at_the_capcode_limit() {

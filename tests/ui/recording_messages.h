@@ -23,12 +23,18 @@ class RecordingMessages final : public Messages {
   public:
     MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons buttons) override {
         shown.push_back({std::string(text), icon, buttons});
+        if (forward_to != nullptr) {
+            forward_to->show(text, icon, buttons);
+        }
         if (buttons == MessageButtons::YesNo) {
             return MessageAnswer::Yes;
         }
         return MessageAnswer::Ok;
     }
     std::vector<ShownMessage> shown;
+    // Also shows every message through this, as the program does (a QtMessages whose box
+    // runner looks at the windows instead of running the box); its answer is not used.
+    Messages* forward_to = nullptr;
 };
 
 class PreparedFileDialogs final : public FileDialogs {
