@@ -148,9 +148,22 @@ void LptLink::cal_delay() {
     }
 }
 
+// Timed on the high-resolution counter: whole-millisecond readings would end the wait
+// up to a millisecond early (a start read late in one millisecond counts as all of it).
+// Without a counter the wait runs until more than `ms` whole milliseconds have passed.
 void LptLink::wait_ms(std::uint32_t ms) {
+    const std::int64_t freq = clock_.counter_frequency();
+    if (freq > 0) {
+        const std::int64_t start = clock_.counter();
+        // Counts to wait, rounded up so the wait is never shorter than asked.
+        const std::int64_t counts = (std::int64_t{ms} * freq + 999) / 1000;
+        while (clock_.counter() - start < counts) {
+            pump_.pump();
+        }
+        return;
+    }
     const std::uint32_t start = clock_.milliseconds();
-    while (elapsed_ms(start, clock_.milliseconds()) < ms) {
+    while (elapsed_ms(start, clock_.milliseconds()) <= ms) {
         pump_.pump();
     }
 }
