@@ -81,6 +81,8 @@ class RecordingPortIo final : public PortIo {
         inner_.Out32(port, value);
         accesses.push_back({true, port, value, now()});
     }
+    bool claim(std::uint16_t base) override { return inner_.claim(base); }
+    void release(std::uint16_t base) override { inner_.release(base); }
 
     std::vector<std::uint8_t> writes_to(std::uint16_t port) const {
         std::vector<std::uint8_t> values;
