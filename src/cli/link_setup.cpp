@@ -159,6 +159,10 @@ std::string LinkSetup::access_problem() const {
     return link_ ? link_->access_problem() : std::string{};
 }
 
+std::string LinkSetup::transfer_problem() const {
+    return link_ ? link_->transfer_problem() : std::string{};
+}
+
 bool LinkSetup::finish(std::string& error) {
     if (lpt_trace_)
         lpt_trace_->flush();
