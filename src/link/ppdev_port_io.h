@@ -71,7 +71,8 @@ std::string ppdev_permission_explanation(const std::filesystem::path& device, st
 
 // Runs `call`, a system call that may block in the kernel, with a timer that sends this
 // thread a signal every `limit` until it returns: a call blocked that long fails with
-// EINTR. When no timer can be set up the call runs without one.
+// EINTR. The signal is the real-time signal SIGRTMIN + 4, whose handler (installed on
+// first use) does nothing. When no timer can be set up the call runs without one.
 int call_with_time_limit(const std::function<int()>& call, std::chrono::microseconds limit);
 
 class PpdevPortIo final : public PortIo {
