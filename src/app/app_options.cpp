@@ -23,6 +23,14 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
                        "the Linux device /dev/parportN), 'direct' (x86 port I/O, needs root), "
                        "'inpout' (Windows) or 'sim' (the simulated board, as --simulate)."),
         QStringLiteral("backend"));
+    const QCommandLineOption parport(
+        QStringLiteral("parport"),
+        QStringLiteral("Parallel-port program: the programmer board is on the parallel port "
+                       "DEVICE (/dev/parportN, through ppdev), whatever its address: a PCI or "
+                       "PCIe card or an adapter. Only that port is searched. Without it the "
+                       "board is looked for at 0x378, 0x278 and 0x3BC; 'pagerctl ports' lists "
+                       "the ports with their addresses."),
+        QStringLiteral("DEVICE"));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Write a trace of the programmer link's traffic to FILE."),
@@ -34,6 +42,7 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
         QStringLiteral("PATH"));
     parser.addOption(simulate);
     parser.addOption(port_io);
+    parser.addOption(parport);
     parser.addOption(trace);
     parser.addOption(serial_port);
 
@@ -65,11 +74,15 @@ ParsedOptions parse_app_options(const QStringList& arguments, const QString& lin
     }
     result.options.simulate = parser.isSet(simulate);
     result.options.port_io = parser.value(port_io);
+    result.options.parport = parser.value(parport);
     result.options.trace_file = parser.value(trace);
     result.options.serial_port = parser.value(serial_port);
     if (parser.isSet(port_io) && result.options.port_io.isEmpty()) {
         result.ok = false;
         result.message = QStringLiteral("--port-io needs a backend name");
+    } else if (parser.isSet(parport) && result.options.parport.isEmpty()) {
+        result.ok = false;
+        result.message = QStringLiteral("--parport needs a device, for example /dev/parport1");
     } else if (parser.isSet(trace) && result.options.trace_file.isEmpty()) {
         result.ok = false;
         result.message = QStringLiteral("--trace needs a file name");

@@ -9,6 +9,7 @@ namespace pagerprog::app {
 struct AppOptions {
     bool simulate = false;  // run against the simulated programmer board and pager
     QString port_io;        // parallel-port access backend, as given ("" = the default)
+    QString parport;        // the one parallel-port device to use ("" = the legacy addresses)
     QString trace_file;     // file that receives a trace of the link traffic ("" = none)
     QString serial_port;    // USB: a further serial device to search, "PATH" or "PATH=COMn"
 };

@@ -81,7 +81,14 @@ std::string LinkStack::build_lpt(const AppOptions& options, Messages& messages, 
     if (options.simulate) {
         backend = PortIoKind::Simulated;
     }
-    PortIoChoice choice = make_port_io(backend, *clock_, settings.port_io);
+    PortIoSettings port_settings = settings.port_io;
+    if (!options.parport.isEmpty()) {
+        if (backend == PortIoKind::Simulated) {
+            return "--simulate and --parport do not go together.";
+        }
+        port_settings.parport = std::filesystem::path(text(options.parport));
+    }
+    PortIoChoice choice = make_port_io(backend, *clock_, port_settings);
     if (!choice.io) {
         return choice.error.empty() ? std::string("The parallel port cannot be reached.")
                                     : choice.error;
@@ -93,6 +100,7 @@ std::string LinkStack::build_lpt(const AppOptions& options, Messages& messages, 
     }
 
     auto link = std::make_unique<LptLink>(*port_io_, *clock_, messages, pump);
+    link->set_bases(choice.bases);
     if (!options.trace_file.isEmpty()) {
         std::string error;
         lpt_trace_ = TraceFile::open(std::filesystem::path(text(options.trace_file)), error);
@@ -111,6 +119,9 @@ std::string LinkStack::build_usb(const AppOptions& options, Messages& messages, 
                                  const LinkStackSettings& settings) {
     if (!options.port_io.isEmpty()) {
         return "--port-io belongs to the parallel-port program (pagerprog).";
+    }
+    if (!options.parport.isEmpty()) {
+        return "--parport belongs to the parallel-port program (pagerprog).";
     }
     if (options.simulate && !options.serial_port.isEmpty()) {
         return "--simulate and --serial-port do not go together.";

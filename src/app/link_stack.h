@@ -1,7 +1,7 @@
 // Everything behind the programs' programmer link, chosen from the command line:
 //   pagerprog      the parallel-port link over the port access of --port-io (ppdev by
-//                  default on Linux), or over the simulated board (--simulate or
-//                  --port-io=sim);
+//                  default on Linux; --parport DEVICE: that one port, at its own
+//                  address), or over the simulated board (--simulate or --port-io=sim);
 //   pagerprog-usb  the USB link over the machine's serial ports, listed through the
 //                  registry's serial-port map (--serial-port adds a device), or over the
 //                  simulated USB board (--simulate);

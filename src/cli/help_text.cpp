@@ -138,8 +138,11 @@ constexpr std::string_view kPorts =
     "Usage: pagerctl ports [--port-io=ppdev|direct|inpout|sim]\n"
     "\n"
     "Lists the serial ports with their COM numbers (the USB board is searched on\n"
-    "each) and the parallel-port addresses the port-I/O backend can reach, with what\n"
-    "stands in the way of those that cannot be used.\n"
+    "each) and the parallel ports the port-I/O backend can reach, with what stands in\n"
+    "the way of those that cannot be used (no permission, a port another program or\n"
+    "the printer driver is using). With ppdev every parallel port the system shows\n"
+    "is listed with its device and its address; one that is not at 0x378, 0x278 or\n"
+    "0x3BC (a PCI or PCIe card) is used with --parport DEVICE.\n"
     "\n";
 
 constexpr std::string_view kHelp =
@@ -152,6 +155,8 @@ std::string program_page(std::string_view head) {
     std::string text(head);
     text += kLinkOptions;
     text += kPortIoOptionHelp;
+    text += '\n';
+    text += kParportOptionHelp;
     text += "\n\n";
     text += kExitStatus;
     return text;

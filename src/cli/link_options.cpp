@@ -43,6 +43,16 @@ LinkOptionsResult link_options(const Arguments& args,
         if (*kind == PortIoKind::Simulated)
             o.simulate = true;
     }
+    if (const auto device = args.value("--parport")) {
+        if (o.kind != LinkKind::Lpt)
+            return failed("--parport names a parallel port; it does not go with --link usb");
+        if (o.port_io && port_io_kind_from_name(*o.port_io) != PortIoKind::Ppdev)
+            return failed("--parport names a ppdev device; it does not go with --port-io=" +
+                          *o.port_io);
+        if (device->empty())
+            return failed("--parport needs a device, for example /dev/parport1");
+        o.parport = std::filesystem::path(*device);
+    }
     if (const auto device = args.value("--serial-port")) {
         if (o.kind != LinkKind::Usb)
             return failed("--serial-port names the USB board's device; give --link usb too");
@@ -55,6 +65,8 @@ LinkOptionsResult link_options(const Arguments& args,
             return failed("--serial-port and --simulate do not go together");
         if (o.port_io && *o.port_io != "sim")
             return failed("--simulate and --port-io=" + *o.port_io + " do not go together");
+        if (o.parport)
+            return failed("--simulate and --parport do not go together");
         o.simulate = true;
         if (!simulate->empty())
             o.pager_file = std::filesystem::path(*simulate);

@@ -11,9 +11,10 @@
 
 namespace pagerprog::cli {
 
-inline constexpr std::array<OptionRule, 5> kLinkOptionRules{{
+inline constexpr std::array<OptionRule, 6> kLinkOptionRules{{
     {"--link", OptionValue::Required},
     {"--port-io", OptionValue::Required},
+    {"--parport", OptionValue::Required},
     {"--serial-port", OptionValue::Required},
     {"--trace", OptionValue::Required},
     {"--simulate", OptionValue::Optional},
@@ -28,6 +29,7 @@ inline constexpr std::string_view kSimFaultsVariable = "PAGERPROG_SIM_FAULTS";
 struct LinkOptions {
     LinkKind kind = LinkKind::Lpt;
     std::optional<std::string> port_io;               // --port-io NAME (parallel port)
+    std::optional<std::filesystem::path> parport;     // --parport DEVICE (parallel port)
     std::optional<std::string> serial_port;           // --serial-port DEVICE (USB)
     std::optional<std::filesystem::path> trace;       // --trace FILE
     bool simulate = false;                            // --simulate, or --port-io=sim
@@ -43,8 +45,9 @@ struct LinkOptionsResult {
 };
 
 // Reads the link options out of parsed arguments and the environment and checks that
-// they fit together (--port-io is the parallel port's, --serial-port the USB board's,
-// --serial-port does not go with --simulate).
+// they fit together (--port-io and --parport are the parallel port's, --parport goes
+// with ppdev only, --serial-port is the USB board's, neither device goes with
+// --simulate).
 LinkOptionsResult link_options(const Arguments& args,
                                const std::optional<std::string>& fake_clock_variable,
                                const std::optional<std::string>& sim_faults_variable);

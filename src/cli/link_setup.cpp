@@ -55,7 +55,10 @@ bool LinkSetup::build_lpt(Messages& messages, std::string& error) {
         options_.simulate
             ? "sim"
             : options_.port_io.value_or(std::string(port_io_name(default_port_io_kind())));
-    PortIoChoice choice = make_port_io(name, *clock_);
+    PortIoSettings settings;
+    if (options_.parport)
+        settings.parport = *options_.parport;
+    PortIoChoice choice = make_port_io(name, *clock_, settings);
     if (!choice.io) {
         error = choice.error;
         return false;
@@ -72,6 +75,7 @@ bool LinkSetup::build_lpt(Messages& messages, std::string& error) {
         lpt_board_->set_pager(pager_file_.memory);
     }
     auto link = std::make_unique<LptLink>(*port_io_, *clock_, messages, *pump_);
+    link->set_bases(choice.bases);
     if (options_.trace) {
         lpt_trace_ = TraceFile::open(*options_.trace, error);
         if (!lpt_trace_) {
@@ -157,6 +161,10 @@ bool LinkSetup::build_usb(Messages& messages, std::string& error) {
 
 std::string LinkSetup::access_problem() const {
     return link_ ? link_->access_problem() : std::string{};
+}
+
+std::string LinkSetup::transfer_problem() const {
+    return link_ ? link_->transfer_problem() : std::string{};
 }
 
 bool LinkSetup::finish(std::string& error) {

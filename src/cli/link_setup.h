@@ -52,6 +52,8 @@ class LinkSetup {
     bool fixed_port() const { return options_.serial_port.has_value(); }
     // Why the hardware could not be reached, for the user; empty when nothing is known.
     std::string access_problem() const;
+    // Why the last transfer could not begin (the port held by another program).
+    std::string transfer_problem() const;
 
     // The end of the run: the trace is flushed and the virtual pager written back to its
     // file (--simulate=PAGER.tbl). False with `error` when the file could not be written.

@@ -1,6 +1,8 @@
 // pagerctl ports [--port-io=NAME]: the serial ports the USB link can search, with their
-// COM numbers, and the parallel ports the port-I/O backend can reach, each with what
-// stands in the way when it cannot be used.
+// COM numbers, and the parallel ports the port-I/O backend can reach (with ppdev: every
+// port the system shows, with its address), each with what stands in the way when it
+// cannot be used.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/hex_text.h"
+#include "cli/parallel_port_list.h"
 #include "link/port_io.h"
 #include "registry/serial_port_map.h"
 
@@ -76,7 +79,21 @@ void list_serial_ports(std::ostream& out) {
     }
 }
 
-void list_parallel_ports(PortIoKind kind, std::ostream& out) {
+#if defined(__linux__)
+// Whether a port is free for the programmer: taken for a moment and given back.
+std::string ppdev_port_state(const PpdevPort& port, const PortIoSettings& roots) {
+    PpdevPortIo io(roots.proc_root, roots.dev_root);
+    io.use_only(port);
+    if (io.claim(port.base))
+        io.release(port.base);
+    const std::string problem = io.problem();
+    return problem.empty() ? "usable" : problem;
+}
+#endif
+
+}  // namespace
+
+void list_parallel_ports(PortIoKind kind, std::ostream& out, const PortIoSettings& roots) {
     out << "Parallel ports (--link lpt, --port-io=" << port_io_name(kind) << "):\n";
     if (!port_io_kind_available(kind)) {
         out << "  this backend is not available on this machine\n";
@@ -86,24 +103,30 @@ void list_parallel_ports(PortIoKind kind, std::ostream& out) {
         case PortIoKind::Simulated:
             out << "  " << base_text(kLptBases[0]) << "  the simulated programmer board\n";
             return;
-        case PortIoKind::Ppdev:
+        case PortIoKind::Ppdev: {
 #if defined(__linux__)
-            for (std::uint16_t base : kLptBases) {
-                out << "  " << base_text(base) << "  ";
-                const auto device = ppdev_device_for_base(base);
-                if (!device) {
-                    out << "no parallel port at this address\n";
-                    continue;
-                }
-                // Reading the status register claims the port (and shows what stands in
-                // the way); the data lines are not touched.
-                PpdevPortIo io;
-                io.Inp32(static_cast<std::uint16_t>(base + 1));
-                const std::string problem = io.problem();
-                out << device->string() << (problem.empty() ? "  usable" : "  " + problem) << '\n';
+            // Every port the system shows, with its address. The board is looked for at the
+            // legacy addresses, or on the one port given with --parport.
+            const std::vector<PpdevPort> ports = ppdev_ports(roots.proc_root, roots.dev_root);
+            if (ports.empty()) {
+                out << "  none: " << (roots.proc_root / "sys/dev/parport").string()
+                    << " lists no parallel port (is the port enabled, are the parport_pc and "
+                       "ppdev drivers loaded?)\n";
             }
+            for (const PpdevPort& port : ports) {
+                const bool legacy =
+                    std::find(kLptBases.begin(), kLptBases.end(), port.base) != kLptBases.end();
+                out << "  " << port.device.string() << "  " << base_text(port.base) << "  "
+                    << ppdev_port_state(port, roots);
+                if (!legacy)
+                    out << "  (searched only with --parport " << port.device.string() << ")";
+                out << '\n';
+            }
+            out << "  Without --parport the board is looked for at " << base_text(kLptBases[0])
+                << ", " << base_text(kLptBases[1]) << " and " << base_text(kLptBases[2]) << ".\n";
 #endif
             return;
+        }
         case PortIoKind::Direct: {
 #if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
             std::string error;
@@ -121,8 +144,6 @@ void list_parallel_ports(PortIoKind kind, std::ostream& out) {
             return;
     }
 }
-
-}  // namespace
 
 int ports_command(std::span<const std::string> args, CliIo& io) {
     const Arguments parsed = parse_arguments(args, kPortsOptions);

@@ -156,6 +156,7 @@ int run_production_line(ProgrammingSession& session, const std::filesystem::path
         const HeadlessOutcome outcome = session.programmer().run(PagerCommand::Write, 1);
         const std::string shown = joined(session.console().texts_since(mark));
         if (!outcome.success) {
+            session.explain_transfer_problem();
             log_row(kResultFailed, shown.empty() ? "the programming run failed" : shown);
             io.out << "Pager " << pager << ": write failed; " << in.string()
                    << " still holds capcode 1 " << c1 << ", capcode 2 " << c2 << ".\n";

@@ -64,6 +64,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
 int run_status(const HeadlessOutcome& outcome, ProgrammingSession& session) {
     if (outcome.success)
         return kExitOk;
+    session.explain_transfer_problem();
     if (outcome.messages.empty())
         session.error("the programming run failed");
     return kExitFailed;

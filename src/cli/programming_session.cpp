@@ -77,6 +77,12 @@ void ProgrammingSession::explain_access_problem() {
         error(problem);
 }
 
+void ProgrammingSession::explain_transfer_problem() {
+    const std::string problem = setup_ ? setup_->transfer_problem() : std::string{};
+    if (!problem.empty())
+        error(problem);
+}
+
 int ProgrammingSession::finish(int status) {
     // The programming runs go before the window and the link they use.
     programmer_.reset();

@@ -45,6 +45,9 @@ class ProgrammingSession {
 
     // Tells why the hardware may not have answered, when the backend knows.
     void explain_access_problem();
+    // After a failed run: tells why its transfer could not begin (the port held by
+    // another program), when that was the reason.
+    void explain_transfer_problem();
     // Writes the error line "pagerctl COMMAND: text".
     void error(std::string_view text);
     // The end of the session: flushes the trace and writes the virtual pager back.

@@ -31,8 +31,86 @@ bool frame_range_valid(int first, int last) {
 
 }  // namespace
 
+// One exchange with the board (a probe, a transfer, a closing sequence, an idle write):
+// the port taken inside it is given back when the outermost scope ends.
+class LptLink::ExchangeScope {
+  public:
+    explicit ExchangeScope(LptLink& link) : link_(link) { ++link_.exchange_depth_; }
+    ~ExchangeScope() {
+        if (--link_.exchange_depth_ == 0) {
+            link_.release_port();
+        }
+    }
+    ExchangeScope(const ExchangeScope&) = delete;
+    ExchangeScope& operator=(const ExchangeScope&) = delete;
+
+  private:
+    LptLink& link_;
+};
+
 LptLink::LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump)
-    : io_(io), clock_(clock), messages_(messages), pump_(pump), view_(&g_no_view) {}
+    : io_(io),
+      clock_(clock),
+      messages_(messages),
+      pump_(pump),
+      view_(&g_no_view),
+      bases_(lpt::kBases.begin(), lpt::kBases.end()) {}
+
+LptLink::~LptLink() {
+    release_port();
+}
+
+void LptLink::set_bases(std::span<const std::uint16_t> bases) {
+    bases_.assign(bases.begin(), bases.end());
+}
+
+// --- Taking the port ----------------------------------------------------------------
+
+bool LptLink::take_port(std::uint16_t base, bool wait) {
+    if (claimed_base_ == base) {
+        return true;
+    }
+    release_port();
+    bool taken = io_.claim(base);
+    if (!taken && wait) {
+        // Another program or driver has the port: ask again now and then, for at most
+        // 2 seconds, letting window events run meanwhile.
+        const std::uint32_t start = clock_.milliseconds();
+        std::uint32_t last_try = start;
+        for (;;) {
+            const std::uint32_t now = clock_.milliseconds();
+            if (elapsed_ms(last_try, now) >= lpt::kClaimRetryMs) {
+                last_try = now;
+                taken = io_.claim(base);
+                if (taken) {
+                    break;
+                }
+            }
+            if (elapsed_ms(start, now) > lpt::kClaimWaitMs) {
+                break;
+            }
+            pump_.pump();
+        }
+    }
+    if (!taken) {
+        if (trace_ != nullptr) {
+            std::array<char, 32> text{};
+            std::snprintf(text.data(), text.size(), "port busy %04X", static_cast<unsigned>(base));
+            mark(text.data());
+        }
+        return false;
+    }
+    claimed_base_ = base;
+    transfer_problem_.clear();
+    return true;
+}
+
+void LptLink::release_port() {
+    if (claimed_base_ != 0) {
+        io_.release(claimed_base_);
+        claimed_base_ = 0;
+    }
+}
 
 // --- Port access and tracing ------------------------------------------------------
 
@@ -94,15 +172,21 @@ std::uint16_t LptLink::status_port() const {
     return static_cast<std::uint16_t>(LptBase_ + lpt::kStatusOffset);
 }
 
+// A message box waits for the user: the port is given back first.
 void LptLink::show(std::string_view text, bool warning) {
+    release_port();
     messages_.show(text, warning ? MessageIcon::Warning : MessageIcon::Information,
                    MessageButtons::Ok);
 }
 
+// A port another program holds right now is left alone: its lines are that program's.
 void LptLink::idle() {
     if (LptBase_ != 0) {
+        ExchangeScope exchange(*this);
         mark("idle");
-        out(LptBase_, lpt::kIdle);
+        if (take_port(LptBase_, false)) {
+            out(LptBase_, lpt::kIdle);
+        }
     }
 }
 
@@ -148,9 +232,22 @@ void LptLink::cal_delay() {
     }
 }
 
+// Timed on the high-resolution counter: whole-millisecond readings would end the wait
+// up to a millisecond early (a start read late in one millisecond counts as all of it).
+// Without a counter the wait runs until more than `ms` whole milliseconds have passed.
 void LptLink::wait_ms(std::uint32_t ms) {
+    const std::int64_t freq = clock_.counter_frequency();
+    if (freq > 0) {
+        const std::int64_t start = clock_.counter();
+        // Counts to wait, rounded up so the wait is never shorter than asked.
+        const std::int64_t counts = (std::int64_t{ms} * freq + 999) / 1000;
+        while (clock_.counter() - start < counts) {
+            pump_.pump();
+        }
+        return;
+    }
     const std::uint32_t start = clock_.milliseconds();
-    while (elapsed_ms(start, clock_.milliseconds()) < ms) {
+    while (elapsed_ms(start, clock_.milliseconds()) <= ms) {
         pump_.pump();
     }
 }
@@ -189,8 +286,9 @@ bool LptLink::detect_programmer() {
 }
 
 bool LptLink::find_lpt_port() {
+    ExchangeScope exchange(*this);
     mark("find_lpt_port");
-    for (const std::uint16_t base : lpt::kBases) {
+    for (const std::uint16_t base : bases_) {
         if (probe_lpt_port(base)) {
             LptBase_ = base;
             return true;
@@ -205,6 +303,10 @@ bool LptLink::probe_lpt_port(std::uint16_t base) {
         std::array<char, 32> text{};
         std::snprintf(text.data(), text.size(), "probe_lpt_port %04X", static_cast<unsigned>(base));
         mark(text.data());
+    }
+    ExchangeScope exchange(*this);
+    if (!take_port(base, true)) {
+        return false;
     }
     std::uint8_t data = in(base);
     out(base, static_cast<std::uint8_t>(data | lpt::kD1));
@@ -240,6 +342,14 @@ bool LptLink::start_signal() {
     if (!ensure_port()) {
         return false;
     }
+    if (!take_port(LptBase_, true)) {
+        // Another program kept the port: fail as a handshake the board did not follow,
+        // without touching the port.
+        transfer_problem_ = io_.problem();
+        show(LinkErrorText_, true);
+        TransferError_ = true;
+        return false;
+    }
     out(LptBase_, lpt::kClockHighOne);
     delay();
     if (!wait_DI(0)) {
@@ -265,6 +375,7 @@ void LptLink::read_command() {
 }
 
 void LptLink::success_signal() {
+    ExchangeScope exchange(*this);
     mark("success_signal");
     LinkErrorText_ = msg::kSuccessSignalError;
     if (start_signal()) {
@@ -273,6 +384,7 @@ void LptLink::success_signal() {
 }
 
 void LptLink::reset_signal() {
+    ExchangeScope exchange(*this);
     mark("reset_signal");
     LinkErrorText_ = msg::kResetSignalError;
     if (start_signal()) {
@@ -314,6 +426,7 @@ std::uint8_t LptLink::receive_byte() {
 // --- Transfers --------------------------------------------------------------------
 
 void LptLink::write_pager(const PagerImage& image, int first, int last) {
+    ExchangeScope exchange(*this);
     if (trace_ != nullptr) {
         mark("write_pager " + std::to_string(first) + " " + std::to_string(last));
     }
@@ -356,6 +469,7 @@ bool LptLink::send_frame_header(int first, int last) {
 }
 
 void LptLink::read_pager(int first, int last) {
+    ExchangeScope exchange(*this);
     if (trace_ != nullptr) {
         mark("read_pager " + std::to_string(first) + " " + std::to_string(last));
     }
@@ -392,6 +506,7 @@ void LptLink::read_pager(int first, int last) {
 }
 
 void LptLink::lpt_ReadSquential() {
+    ExchangeScope exchange(*this);
     mark("lpt_ReadSquential");
     view_->set_pb1_visible(true);
     view_->set_label1_text(msg::kReadingNow);
@@ -409,6 +524,7 @@ void LptLink::lpt_ReadSquential() {
 }
 
 void LptLink::lpt_verify(const PagerImage& image) {
+    ExchangeScope exchange(*this);
     mark("lpt_verify");
     first_mismatch_.reset();
     view_->set_label1_text(msg::kVerifyingNow);
@@ -435,6 +551,7 @@ void LptLink::lpt_verify(const PagerImage& image) {
 }
 
 void LptLink::lpt_WriteSeqential(const PagerImage& image) {
+    ExchangeScope exchange(*this);
     mark("lpt_WriteSeqential");
     if (!detect_programmer()) {
         TransferError_ = true;

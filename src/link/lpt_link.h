@@ -4,7 +4,14 @@
 // the program.
 //
 // Everything runs on the caller's thread. The signals busy-wait without letting window
-// events run; only wait_ms (the probe's waits) pumps events.
+// events run; only wait_ms (the probe's waits) and the wait for a busy port pump events.
+//
+// The port is the link's only for an exchange: each probe, each transfer entry (with
+// the closing sequence it sends) and each idle write takes it (PortIo::claim) and gives
+// it back when it ends, and before any message is shown, so other programs and the
+// printer driver can use the port in between. A port another program holds is waited
+// for up to 2 seconds; then the probe finds no board there, or the transfer fails with
+// its error message, and the backend's problem() names the busy port.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +36,10 @@ class TraceSink;
 class LptLink final : public ProgrammerLink {
   public:
     LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump);
+    // Gives the port back if an exchange still holds it.
+    ~LptLink() override;
+    LptLink(const LptLink&) = delete;
+    LptLink& operator=(const LptLink&) = delete;
 
     // ProgrammerLink ---------------------------------------------------------------
     std::string_view LinkKind() const override { return kLinkKindLpt; }
@@ -44,6 +55,8 @@ class LptLink final : public ProgrammerLink {
     void set_TransferError(bool value) override { TransferError_ = value; }
     void set_view(ProgressView* view) override;
     std::string access_problem() const override;
+    // The backend's problem when the last transfer could not take the port.
+    std::string transfer_problem() const override { return transfer_problem_; }
 
     // Link state -------------------------------------------------------------------
     // Data-register address of the port the board answered on; 0 until a detection
@@ -68,16 +81,24 @@ class LptLink final : public ProgrammerLink {
     void set_trace(TraceSink* trace);
 
     // Detection --------------------------------------------------------------------
-    // Probes 888, 632, 956 in that order and takes the first that answers; shows
-    // "The Board is not responding!" when none does (LptBase keeps its value).
+    // The addresses find_lpt_port probes, in order: 888, 632, 956 unless set (the one
+    // port given with --parport).
+    const std::vector<std::uint16_t>& bases() const { return bases_; }
+    void set_bases(std::span<const std::uint16_t> bases);
+    // Probes the bases in order and takes the first that answers; shows "The Board is
+    // not responding!" when none does (LptBase keeps its value).
     bool find_lpt_port();
     // Toggles D1 with 50 ms waits, then the board is present when DI = 1; leaves 252.
+    // A port that stays busy for 2 seconds counts as having no board (untouched).
     bool probe_lpt_port(std::uint16_t base);
 
     // Signals ----------------------------------------------------------------------
     // Start handshake; false (after the time-out message) when the board did not
     // follow it. While no port has been found it first runs detection, so that no
-    // exchange ever addresses I/O port 0.
+    // exchange ever addresses I/O port 0. It takes the port for the exchange: a port
+    // that stays busy for 2 seconds fails it with LinkErrorText, untouched. (Called on
+    // its own, outside the transfers and closing sequences, the port stays taken until
+    // the next of those ends.)
     bool start_signal();
     void write_command();
     void read_command();
@@ -116,6 +137,12 @@ class LptLink final : public ProgrammerLink {
     void lpt_WriteSeqential(const PagerImage& image);
 
   private:
+    class ExchangeScope;
+
+    // Takes the port at `base` for the exchange under way (giving back another one it
+    // holds); with `wait`, waits up to 2 seconds while another program holds it.
+    bool take_port(std::uint16_t base, bool wait);
+    void release_port();
     void out(std::uint16_t port, std::uint8_t value);
     std::uint8_t in(std::uint16_t port);
     void send(std::span<const std::uint8_t> values);
@@ -138,6 +165,11 @@ class LptLink final : public ProgrammerLink {
     std::vector<std::uint8_t> ReadBuffer_;
     std::int32_t LoopsPerMs_ = 0;
     std::optional<int> first_mismatch_;
+    std::vector<std::uint16_t> bases_;
+
+    std::uint16_t claimed_base_ = 0;  // the port taken for the exchange under way
+    int exchange_depth_ = 0;          // nested exchange scopes open
+    std::string transfer_problem_;
 
     TraceSink* trace_ = nullptr;
     std::int64_t trace_start_counter_ = 0;

@@ -41,6 +41,8 @@ inline constexpr std::uint32_t kProbeWaitMs = 50;     // each of the probe's two
 inline constexpr std::uint32_t kDiTimeoutMs = 3000;   // a DI wait gives up after this
 inline constexpr std::uint32_t kCalibrationMs = 200;  // caltime's measuring time
 inline constexpr std::int64_t kStepTenthsOfMs = 6;    // a step delay lasts more than 0.6 ms
+inline constexpr std::uint32_t kClaimWaitMs = 2000;   // how long a busy port is waited for
+inline constexpr std::uint32_t kClaimRetryMs = 10;    // between two attempts to take it
 
 // Frame limits: the header carries the start word and the word count in one byte each.
 inline constexpr int kMaxHeaderWord = 255;

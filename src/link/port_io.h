@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pagerprog {
 
@@ -22,6 +23,19 @@ class PortIo {
     virtual std::uint8_t Inp32(std::uint16_t port) = 0;
     // Writes `value` to `port` before returning.
     virtual void Out32(std::uint16_t port, std::uint8_t value) = 0;
+
+    // An exchange with the board begins on the port whose data register is at `base`:
+    // takes the port for it, without waiting. False while another program or driver
+    // holds the port (problem() then names it); the caller may try again. A port that
+    // cannot be used at all is no reason to refuse: its registers answer "no board".
+    // Backends whose port nobody else can hold take it at once.
+    virtual bool claim(std::uint16_t base) {
+        static_cast<void>(base);
+        return true;
+    }
+    // The exchange on the port at `base` has ended: gives the port back, so other
+    // programs and drivers (the printer driver) can use it in between.
+    virtual void release(std::uint16_t base) { static_cast<void>(base); }
     // Why the hardware could not be reached, in words for the user (which device,
     // what to do about it); empty when nothing went wrong. The program shows it
     // beside its own "not responding" message.
@@ -55,18 +69,31 @@ PortIoKind default_port_io_kind();
 // False for a backend this build does not contain (direct port I/O off x86 Linux, ...).
 bool port_io_kind_available(PortIoKind kind);
 
+inline constexpr std::string_view kParportOptionHelp =
+    "--parport DEVICE\n"
+    "    The programmer board is on the parallel port DEVICE (/dev/parportN, through\n"
+    "    ppdev), whatever its address: a PCI or PCIe card or an adapter. Only that port\n"
+    "    is searched. Without it the board is looked for at 0x378, 0x278 and 0x3BC.\n"
+    "    pagerctl ports lists the ports with their addresses.";
+
 struct PortIoSettings {
     // Roots of the ppdev backend's look-ups (tests point them at a fake tree).
     std::filesystem::path proc_root = "/proc";
     std::filesystem::path dev_root = "/dev";
     // Where the simulated board sits.
     std::uint16_t simulated_base = 888;
+    // The one parallel-port device to use (--parport, ppdev only); empty: the ports at
+    // the legacy addresses.
+    std::filesystem::path parport{};
 };
 
 struct PortIoChoice {
     std::unique_ptr<PortIo> io;          // null when the backend cannot be used
     SimulatedLptBoard* board = nullptr;  // the board behind `io` when it is the simulation
     std::string error;                   // why `io` is null, for the user
+    // The data-register addresses the board is looked for at, in order: 0x378, 0x278,
+    // 0x3BC, or the address of the --parport device.
+    std::vector<std::uint16_t> bases{};
 };
 
 // Builds the backend. The simulation runs on `clock`, which must outlive it.

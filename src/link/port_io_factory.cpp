@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "link/lpt_signals.h"
 #include "link/port_io.h"
 #include "link/simulated_lpt_board.h"
 
@@ -90,6 +91,18 @@ PortIoChoice make_port_io(PortIoKind kind, Clock& clock, const PortIoSettings& s
                        " is not available in this build of the program.";
         return choice;
     }
+    if (!settings.parport.empty() && !port_io_kind_available(PortIoKind::Ppdev)) {
+        choice.error =
+            "--parport (a Linux ppdev device) is not available in this build of the "
+            "program.";
+        return choice;
+    }
+    if (!settings.parport.empty() && kind != PortIoKind::Ppdev) {
+        choice.error = "--parport names a ppdev device; it does not go with --port-io=" +
+                       std::string(port_io_name(kind)) + ".";
+        return choice;
+    }
+    choice.bases.assign(lpt::kBases.begin(), lpt::kBases.end());
     switch (kind) {
         case PortIoKind::Simulated: {
             auto board = std::make_unique<SimulatedLptBoard>(clock, settings.simulated_base);
@@ -97,11 +110,23 @@ PortIoChoice make_port_io(PortIoKind kind, Clock& clock, const PortIoSettings& s
             choice.io = std::move(board);
             break;
         }
-        case PortIoKind::Ppdev:
+        case PortIoKind::Ppdev: {
 #if PAGERPROG_HAVE_PPDEV
-            choice.io = std::make_unique<PpdevPortIo>(settings.proc_root, settings.dev_root);
+            auto io = std::make_unique<PpdevPortIo>(settings.proc_root, settings.dev_root);
+            if (!settings.parport.empty()) {
+                const PpdevPortLookup lookup =
+                    ppdev_port_of_device(settings.parport, settings.proc_root);
+                if (!lookup.port) {
+                    choice.error = lookup.error;
+                    return choice;
+                }
+                io->use_only(*lookup.port);
+                choice.bases = {lookup.port->base};
+            }
+            choice.io = std::move(io);
 #endif
             break;
+        }
         case PortIoKind::Direct:
 #if PAGERPROG_HAVE_DIRECT_IO
             choice.io = DirectPortIo::open(choice.error);

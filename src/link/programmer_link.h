@@ -51,6 +51,9 @@ class ProgrammerLink {
 
     // Why the hardware could not be reached, for the user; empty when nothing is known.
     virtual std::string access_problem() const { return {}; }
+    // Why the last transfer could not even begin (the port held by another program),
+    // for the user, beside the transfer's error message; empty when it began.
+    virtual std::string transfer_problem() const { return {}; }
 };
 
 }  // namespace pagerprog

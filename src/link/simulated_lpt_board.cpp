@@ -1,5 +1,7 @@
 #include "link/simulated_lpt_board.h"
 
+#include <iterator>
+
 #include "link/clock.h"
 #include "link/lpt_signals.h"
 
@@ -37,7 +39,7 @@ BoardCommand decode_command(unsigned bits) {
 SimulatedLptBoard::SimulatedLptBoard(Clock& clock, std::uint16_t base)
     : clock_(clock), base_(base) {
     pager_.fill(0xFF);
-    last_change_ms_ = clock_.milliseconds();
+    last_change_ns_ = now_ns();
 }
 
 void SimulatedLptBoard::set_faults(const SimulatedLptFaults& faults) {
@@ -51,6 +53,36 @@ bool SimulatedLptBoard::dead() const {
     return faults_.absent || stopped_;
 }
 
+std::int64_t SimulatedLptBoard::now_ns() {
+    const std::int64_t freq = clock_.counter_frequency();
+    if (freq > 0) {
+        const std::int64_t count = clock_.counter();
+        return count / freq * 1'000'000'000 + (count % freq) * 1'000'000'000 / freq;
+    }
+    const std::uint32_t ms = clock_.milliseconds();
+    ms_time_ns_ += std::int64_t{elapsed_ms(last_ms_, ms)} * 1'000'000;
+    last_ms_ = ms;
+    return ms_time_ns_;
+}
+
+bool SimulatedLptBoard::driven_di() const {
+    return di_changes_.empty() ? di_ : di_changes_.back().level;
+}
+
+void SimulatedLptBoard::drive_di(bool level, std::int64_t now) {
+    if (driven_di() != level) {
+        drive_di_at(level, now + timing_.react_ns);
+    }
+}
+
+void SimulatedLptBoard::drive_di_at(bool level, std::int64_t at_ns) {
+    auto it = di_changes_.end();
+    while (it != di_changes_.begin() && std::prev(it)->at_ns > at_ns) {
+        --it;
+    }
+    di_changes_.insert(it, {at_ns, level});
+}
+
 std::uint8_t SimulatedLptBoard::Inp32(std::uint16_t port) {
     if (port == base_) {
         return data_;
@@ -58,10 +90,10 @@ std::uint8_t SimulatedLptBoard::Inp32(std::uint16_t port) {
     if (port != static_cast<std::uint16_t>(base_ + lpt::kStatusOffset)) {
         return kNoPort;
     }
-    update(clock_.milliseconds());
+    update(now_ns());
     bool di = di_;
-    if (pulse_pending_) {
-        // The second half of the start pulse: this read sees 0, later reads 1.
+    if (pulse_pending_ && !di_) {
+        // A one-read start pulse: this read sees it, later reads see DI = 1.
         pulse_pending_ = false;
         di_ = true;
     } else if (phase_ == Phase::Ended) {
@@ -81,12 +113,12 @@ void SimulatedLptBoard::Out32(std::uint16_t port, std::uint8_t value) {
     if (port != base_) {
         return;
     }
-    const std::uint32_t now = clock_.milliseconds();
+    const std::int64_t now = now_ns();
     update(now);
     const std::uint8_t old_value = data_;
     data_ = value;
     if (value != old_value) {
-        last_change_ms_ = now;
+        last_change_ns_ = now;
     }
     if (dead()) {
         return;
@@ -104,52 +136,61 @@ void SimulatedLptBoard::Out32(std::uint16_t port, std::uint8_t value) {
     }
     if (phase_ == Phase::Waiting && high) {
         phase_ = Phase::StartHigh;
-        di_ = false;
+        drive_di(false, now);
     }
 }
 
-// Time-driven changes, applied before each register access.
-void SimulatedLptBoard::update(std::uint32_t now) {
-    if (dead()) {
-        return;
-    }
-    if (phase_ == Phase::Storing) {
-        if (elapsed_ms(store_start_ms_, now) >= faults_.store_ms) {
-            const std::size_t start = std::size_t{header_[0]} * 2;
-            for (std::size_t j = 0; j + 1 < frame_.size(); ++j) {
-                const std::size_t cell = start + j;
-                const bool keeps_old =
-                    faults_.stuck_cell && static_cast<std::size_t>(*faults_.stuck_cell) == cell;
-                if (cell < pager_.size() && !keeps_old) {
-                    pager_[cell] = frame_[j];
+// Time-driven changes, applied before each register access; then DI takes every
+// planned level that is due.
+void SimulatedLptBoard::update(std::int64_t now) {
+    if (!dead()) {
+        if (phase_ == Phase::Storing) {
+            const std::uint32_t store_ms = faults_.store_ms.value_or(timing_.store_ms);
+            const std::int64_t store_end = store_start_ns_ + std::int64_t{store_ms} * 1'000'000;
+            if (now >= store_end) {
+                const std::size_t start = std::size_t{header_[0]} * 2;
+                for (std::size_t j = 0; j + 1 < frame_.size(); ++j) {
+                    const std::size_t cell = start + j;
+                    const bool keeps_old =
+                        faults_.stuck_cell && static_cast<std::size_t>(*faults_.stuck_cell) == cell;
+                    if (cell < pager_.size() && !keeps_old) {
+                        pager_[cell] = frame_[j];
+                    }
+                }
+                ++stores_;
+                drive_di_at(true, store_end);
+                end_exchange();
+            }
+        } else {
+            if (phase_ != Phase::Waiting &&
+                now - last_change_ns_ >= std::int64_t{kWatchdogMs} * 1'000'000) {
+                // The host gave up inside an exchange.
+                phase_ = Phase::Waiting;
+                pulse_pending_ = false;
+            }
+            if (phase_ == Phase::Waiting) {
+                if ((data_ & lpt::kD0) != 0) {
+                    phase_ = Phase::StartHigh;
+                    drive_di(false, now);
+                } else {
+                    drive_di(true, now);
                 }
             }
-            ++stores_;
-            di_ = true;
-            end_exchange();
-        }
-        return;
-    }
-    if (phase_ != Phase::Waiting && elapsed_ms(last_change_ms_, now) >= kWatchdogMs) {
-        // The host gave up inside an exchange.
-        phase_ = Phase::Waiting;
-        pulse_pending_ = false;
-    }
-    if (phase_ == Phase::Waiting) {
-        if ((data_ & lpt::kD0) != 0) {
-            phase_ = Phase::StartHigh;
-            di_ = false;
-        } else {
-            di_ = true;
         }
     }
+    std::size_t due = 0;
+    while (due < di_changes_.size() && di_changes_[due].at_ns <= now) {
+        di_ = di_changes_[due].level;
+        ++due;
+    }
+    di_changes_.erase(di_changes_.begin(), di_changes_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
-void SimulatedLptBoard::on_falling_edge(bool bit, std::uint32_t /*now*/) {
+void SimulatedLptBoard::on_falling_edge(bool bit, std::int64_t now) {
     switch (phase_) {
         case Phase::StartHigh:
             phase_ = Phase::StartLow;
-            di_ = true;
+            drive_di(true, now);
             break;
         case Phase::Command:
             shift_ = (shift_ << 1) | (bit ? 1U : 0U);
@@ -191,7 +232,7 @@ void SimulatedLptBoard::on_falling_edge(bool bit, std::uint32_t /*now*/) {
         case Phase::ReadData: {
             const std::size_t byte = frame_bits_ / 8;
             const unsigned shift = 7U - static_cast<unsigned>(frame_bits_ % 8);
-            di_ = ((frame_[byte] >> shift) & 1U) != 0;
+            drive_di(((frame_[byte] >> shift) & 1U) != 0, now);
             ++frame_bits_;
             if (frame_bits_ % 8 == 0) {
                 count_byte_moved();
@@ -206,18 +247,22 @@ void SimulatedLptBoard::on_falling_edge(bool bit, std::uint32_t /*now*/) {
     }
 }
 
-void SimulatedLptBoard::on_rising_edge(std::uint32_t now) {
+void SimulatedLptBoard::on_rising_edge(std::int64_t now) {
     switch (phase_) {
         case Phase::StartLow:
             // The DI pulse.
-            di_ = false;
-            pulse_pending_ = true;
+            drive_di(false, now);
+            if (timing_.pulse_ns > 0) {
+                drive_di_at(true, now + timing_.react_ns + timing_.pulse_ns);
+            } else {
+                pulse_pending_ = true;
+            }
             phase_ = Phase::Command;
             shift_ = 0;
             bit_count_ = 0;
             break;
         case Phase::AwaitReady:
-            di_ = true;
+            drive_di(true, now);
             start_data_phase();
             break;
         case Phase::AwaitClose: {
@@ -226,10 +271,10 @@ void SimulatedLptBoard::on_rising_edge(std::uint32_t now) {
                 sum += frame_[j];
             }
             last_checksum_ = frame_.back();
-            di_ = false;
+            drive_di(false, now);
             if ((sum & 0xFF) == frame_.back()) {
                 phase_ = Phase::Storing;
-                store_start_ms_ = now;
+                store_start_ns_ = now;
             } else {
                 // Nothing is stored and DI stays 0.
                 end_exchange();

@@ -17,7 +17,14 @@
 // - When an exchange ends DI holds for the next status read, then the board waits for
 //   a start. Inside an exchange, 50 ms without a change on the data lines send the
 //   board back to waiting for a start.
-// Time comes from the clock it is given, read on every register access.
+// Time comes from the clock it is given (its high-resolution counter when it has one),
+// read on every register access.
+//
+// Timing: an ideal board (the default) answers at once: DI follows the edge that moves
+// it before the next status read, and the start pulse is exactly one status read long.
+// A board as slow as a real one (SimulatedLptTiming) moves DI only some microseconds
+// after the edge, holds the start pulse for a time, and takes milliseconds to store;
+// a host that samples DI too early then reads the level from before the edge.
 #pragma once
 
 #include <array>
@@ -34,14 +41,28 @@ class Clock;
 
 // Fault switches.
 struct SimulatedLptFaults {
-    bool absent = false;                    // no board on the port: DI never 1
-    std::optional<bool> di_stuck{};         // DI held at this level whatever the board does
-    bool wrong_read_checksum = false;       // a read's checksum byte is one too high
-    std::optional<int> stuck_cell{};        // a pager byte that keeps its value on a store
-    std::optional<int> stop_after_bytes{};  // dead (DI 0) once this many data bytes
-                                            // (checksums included) have moved
-    std::uint32_t store_ms = 2;             // how long the pager takes to store a write
+    bool absent = false;                      // no board on the port: DI never 1
+    std::optional<bool> di_stuck{};           // DI held at this level whatever the board does
+    bool wrong_read_checksum = false;         // a read's checksum byte is one too high
+    std::optional<int> stuck_cell{};          // a pager byte that keeps its value on a store
+    std::optional<int> stop_after_bytes{};    // dead (DI 0) once this many data bytes
+                                              // (checksums included) have moved
+    std::optional<std::uint32_t> store_ms{};  // a slow store: the pager takes this long
+                                              // to store a write, whatever the timing says
 };
+
+// How fast the board answers.
+struct SimulatedLptTiming {
+    // DI changes this long after the host's edge that causes it.
+    std::int64_t react_ns = 0;
+    // The start handshake's DI pulse lasts this long; 0: exactly one status read.
+    std::int64_t pulse_ns = 0;
+    // How long the pager takes to store a write (DI 0 meanwhile).
+    std::uint32_t store_ms = 2;
+};
+
+// A board as slow as a real one: 20 µs to react, a 50 µs start pulse, 5 ms to store.
+inline constexpr SimulatedLptTiming kRealisticLptTiming{20'000, 50'000, 5};
 
 enum class BoardCommand { Write, Read, Success, Reset, Unknown };
 
@@ -65,6 +86,10 @@ class SimulatedLptBoard final : public PortIo {
     // Setting the faults also revives a board that stopped.
     const SimulatedLptFaults& faults() const { return faults_; }
     void set_faults(const SimulatedLptFaults& faults);
+
+    // Ideal (answers at once) until set.
+    const SimulatedLptTiming& timing() const { return timing_; }
+    void set_timing(const SimulatedLptTiming& timing) { timing_ = timing; }
 
     // The data register as the machine left it before the program started.
     void set_data_register(std::uint8_t value) { data_ = value; }
@@ -97,10 +122,22 @@ class SimulatedLptBoard final : public PortIo {
         Ended,       // DI holds until the next status read
     };
 
-    void update(std::uint32_t now);
-    void on_write(std::uint8_t old_value, std::uint8_t value, std::uint32_t now);
-    void on_falling_edge(bool bit, std::uint32_t now);
-    void on_rising_edge(std::uint32_t now);
+    // A change of DI that shows from `at_ns` on.
+    struct DiChange {
+        std::int64_t at_ns;
+        bool level;
+    };
+
+    std::int64_t now_ns();
+    void update(std::int64_t now);
+    void on_falling_edge(bool bit, std::int64_t now);
+    void on_rising_edge(std::int64_t now);
+    // DI moves to `level` in answer to something the host did at `now`.
+    void drive_di(bool level, std::int64_t now);
+    // DI moves to `level` at `at_ns` exactly.
+    void drive_di_at(bool level, std::int64_t at_ns);
+    // The level DI is heading for: the last change planned, else the one shown.
+    bool driven_di() const;
     void start_data_phase();
     void count_byte_moved();
     void end_exchange();
@@ -110,13 +147,18 @@ class SimulatedLptBoard final : public PortIo {
     std::uint16_t base_;
     PagerImage pager_{};
     SimulatedLptFaults faults_;
+    SimulatedLptTiming timing_;
 
     std::uint8_t data_ = 0x00;
     Phase phase_ = Phase::Waiting;
-    bool di_ = true;
-    bool pulse_pending_ = false;
-    std::uint32_t last_change_ms_ = 0;
-    std::uint32_t store_start_ms_ = 0;
+    bool di_ = true;                    // the level the host reads now
+    std::vector<DiChange> di_changes_;  // planned, in time order
+    bool pulse_pending_ = false;        // a one-read pulse: the next read that sees it ends it
+    std::int64_t last_change_ns_ = 0;
+    std::int64_t store_start_ns_ = 0;
+    // Time base when the clock has no counter: milliseconds, unwrapped.
+    std::uint32_t last_ms_ = 0;
+    std::int64_t ms_time_ns_ = 0;
 
     BoardCommand command_ = BoardCommand::Unknown;
     unsigned shift_ = 0;  // bits being collected

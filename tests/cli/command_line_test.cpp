@@ -53,6 +53,14 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithAReason) {
         {{"write", "a.tbl", "--auto-increase", "1", "--no-wait"}, "--no-wait needs --count"},
         {{"verify", "a.tbl", "--auto-increase", "1"}, "unknown option --auto-increase"},
         {{"ports", "a.tbl"}, "takes no file"},
+        {{"write", "a.tbl", "--link", "usb", "--parport", "/dev/parport1"},
+         "does not go with --link usb"},
+        {{"write", "a.tbl", "--simulate", "--parport", "/dev/parport1"}, "do not go together"},
+        {{"write", "a.tbl", "--port-io=sim", "--parport", "/dev/parport1"},
+         "does not go with --port-io=sim"},
+        {{"write", "a.tbl", "--parport"}, "needs a value"},
+        {{"read", "out.tbl", "--parport", "/dev/parport97"}, "knows no parallel port parport97"},
+        {{"read", "out.tbl", "--parport", "/dev/null"}, "not a parallel-port device"},
     };
     for (const auto& c : cases) {
         const PagerctlRun r = run(c.args);
@@ -125,6 +133,15 @@ TEST_F(CommandLineTest, UnreadableFileIsRefused) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("locked.tbl: Permission denied"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineTest, HelpOfTheProgrammingCommandsNamesTheParallelPortOption) {
+    for (const std::string command : {"read", "write", "verify"}) {
+        const PagerctlRun r = run({"help", command});
+        EXPECT_NE(r.out.find("--parport DEVICE"), std::string::npos) << command;
+        EXPECT_NE(r.out.find("PCI or PCIe card"), std::string::npos) << command;
+    }
+    EXPECT_NE(run({"help", "ports"}).out.find("--parport DEVICE"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, PortsListsTheSerialPortsWithTheirComNumbers) {

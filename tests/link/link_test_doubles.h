@@ -1,10 +1,11 @@
 // Recording stand-ins for the link's collaborators: message boxes, the progress view,
 // and a port that remembers every access (with the fake clock's time) before passing
-// it on.
+// it on; and the two speeds of the simulated board the link's tests run at.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,23 @@
 #include "link/host.h"
 #include "link/port_io.h"
 #include "link/progress_view.h"
+#include "link/simulated_lpt_board.h"
 
 namespace pagerprog::test {
+
+// The simulated board at the speed of a test: ideal (it answers before the next status
+// read) or as slow as a real board, so that a host sampling DI too early fails.
+struct BoardSpeed {
+    const char* name;
+    SimulatedLptTiming timing;
+};
+inline const BoardSpeed kIdealBoard{"Ideal", {}};
+inline const BoardSpeed kRealisticBoard{"Realistic", kRealisticLptTiming};
+inline const BoardSpeed kBoardSpeeds[] = {kIdealBoard, kRealisticBoard};
+// How GoogleTest names the speed in its messages.
+inline void PrintTo(const BoardSpeed& speed, std::ostream* out) {
+    *out << speed.name;
+}
 
 struct ShownMessage {
     std::string text;
@@ -65,6 +81,8 @@ class RecordingPortIo final : public PortIo {
         inner_.Out32(port, value);
         accesses.push_back({true, port, value, now()});
     }
+    bool claim(std::uint16_t base) override { return inner_.claim(base); }
+    void release(std::uint16_t base) override { inner_.release(base); }
 
     std::vector<std::uint8_t> writes_to(std::uint16_t port) const {
         std::vector<std::uint8_t> values;

@@ -1,5 +1,5 @@
 // Finding the port the board hangs on, and what a transfer does before any port has
-// been found.
+// been found; against the ideal board and one as slow as a real board.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,7 +18,10 @@ using test::RecordingPortIo;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Bench {
-    explicit Bench(std::uint16_t board_base = 888) : board(clock, board_base) {}
+    explicit Bench(std::uint16_t board_base = 888, const SimulatedLptTiming& timing = {})
+        : board(clock, board_base) {
+        board.set_timing(timing);
+    }
     FakeClock clock{0, 10'000};
     SimulatedLptBoard board;
     RecordingPortIo port{board, &clock};
@@ -27,11 +30,16 @@ struct Bench {
     LptLink link{port, clock, messages, pump};
 };
 
-TEST(LptDetection, FindsTheBoardOnEachBaseAndLeavesLaterBasesUntouched) {
+class LptDetection : public ::testing::TestWithParam<test::BoardSpeed> {
+  protected:
+    SimulatedLptTiming timing() const { return GetParam().timing; }
+};
+
+TEST_P(LptDetection, FindsTheBoardOnEachBaseAndLeavesLaterBasesUntouched) {
     const std::uint16_t bases[] = {888, 632, 956};
     for (std::size_t found = 0; found < 3; ++found) {
         SCOPED_TRACE(bases[found]);
-        Bench bench(bases[found]);
+        Bench bench(bases[found], timing());
 
         ASSERT_TRUE(bench.link.detect_programmer());
         EXPECT_EQ(bench.link.LptBase(), bases[found]);
@@ -50,16 +58,16 @@ TEST(LptDetection, FindsTheBoardOnEachBaseAndLeavesLaterBasesUntouched) {
     }
 }
 
-TEST(LptDetection, ProbeTogglesOnlyD1AndLeavesTheIdleValue) {
-    Bench bench;
+TEST_P(LptDetection, ProbeTogglesOnlyD1AndLeavesTheIdleValue) {
+    Bench bench(888, timing());
     bench.board.set_data_register(0x30);
     EXPECT_TRUE(bench.link.probe_lpt_port(888));
     EXPECT_EQ(bench.port.writes_to(888), (Bytes{0x32, 0x30, 0xFC}));
     EXPECT_EQ(bench.board.data_register(), 0xFC);
 }
 
-TEST(LptDetection, NoBoardAnywhereIsReportedAndKeepsThePreviousBase) {
-    Bench bench;
+TEST_P(LptDetection, NoBoardAnywhereIsReportedAndKeepsThePreviousBase) {
+    Bench bench(888, timing());
     bench.board.set_faults({.absent = true});
     bench.link.set_LptBase(632);
 
@@ -74,8 +82,8 @@ TEST(LptDetection, NoBoardAnywhereIsReportedAndKeepsThePreviousBase) {
 
 // Before any detection LptBase is 0: a transfer looks for the board first and never
 // addresses I/O port 0 or 1.
-TEST(LptDetection, ReadBeforeAnyDetectionFindsTheBoardFirst) {
-    Bench bench(632);
+TEST_P(LptDetection, ReadBeforeAnyDetectionFindsTheBoardFirst) {
+    Bench bench(632, timing());
     PagerImage pager{};
     pager.fill(0x5A);
     bench.board.set_pager(pager);
@@ -90,7 +98,7 @@ TEST(LptDetection, ReadBeforeAnyDetectionFindsTheBoardFirst) {
     EXPECT_FALSE(bench.port.touched(1));
 }
 
-TEST(LptDetection, TransfersWithoutAnyBoardFailWithTheDetectionMessageOnly) {
+TEST_P(LptDetection, TransfersWithoutAnyBoardFailWithTheDetectionMessageOnly) {
     struct Case {
         const char* name;
         void (*run)(LptLink&);
@@ -103,7 +111,7 @@ TEST(LptDetection, TransfersWithoutAnyBoardFailWithTheDetectionMessageOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench bench;
+        Bench bench(888, timing());
         bench.board.set_faults({.absent = true});
         c.run(bench.link);
 
@@ -118,6 +126,9 @@ TEST(LptDetection, TransfersWithoutAnyBoardFailWithTheDetectionMessageOnly) {
         EXPECT_FALSE(bench.port.touched(1));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BoardSpeeds, LptDetection, ::testing::ValuesIn(test::kBoardSpeeds),
+                         [](const auto& speed) { return std::string(speed.param.name); });
 
 }  // namespace
 }  // namespace pagerprog

@@ -216,6 +216,30 @@ TEST(LptSignals, CaltimeRoundsPassesPerMillisecondHalfUp) {
     }
 }
 
+// A wait that starts late in a millisecond still lasts the whole time asked, with the
+// high-resolution counter and without it.
+TEST(LptSignals, WaitMsWaitsAtLeastTheTimeAskedWhereverItStarts) {
+    for (const bool counter : {true, false}) {
+        for (const std::int64_t offset_ns : {0, 1, 400'000, 900'000, 999'990}) {
+            SCOPED_TRACE(testing::Message() << "counter " << counter << ", " << offset_ns << " ns");
+            FakeClock clock(0xFFFFFFF0, 10'000);  // also across the millisecond wrap
+            clock.set_counter_available(counter);
+            clock.advance_ns(offset_ns);
+            ScriptedPortIo port;
+            RecordingMessages messages;
+            test::CountingPump pump;
+            LptLink link(port, clock, messages, pump);
+
+            const std::int64_t before = clock.elapsed_ns();
+            link.wait_ms(50);
+            const std::int64_t waited = clock.elapsed_ns() - before;
+            EXPECT_GE(waited, 50'000'000);
+            EXPECT_LT(waited, 51'100'000);
+            EXPECT_GT(pump.count, 0);  // window events ran meanwhile
+        }
+    }
+}
+
 TEST(LptSignals, WaitDiReturnsAtOnceWhenTheLevelIsThere) {
     struct Case {
         std::uint8_t level;

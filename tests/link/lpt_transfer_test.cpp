@@ -1,5 +1,5 @@
 // Whole-image write, verify and read against the simulated board, and every way they
-// can fail.
+// can fail; each against the ideal board and against one as slow as a real board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 namespace pagerprog {
 namespace {
 
+using test::BoardSpeed;
 using test::information;
 using test::RecordingMessages;
 using test::RecordingPortIo;
@@ -43,11 +44,16 @@ std::uint8_t checksum(const PagerImage& image) {
     return static_cast<std::uint8_t>(std::accumulate(image.begin(), image.end(), 0U) & 0xFF);
 }
 
-class LptTransfer : public ::testing::Test {
+std::string speed_name(const ::testing::TestParamInfo<BoardSpeed>& info) {
+    return info.param.name;
+}
+
+class LptTransfer : public ::testing::TestWithParam<BoardSpeed> {
   protected:
     LptTransfer() {
         link.set_view(&view);
         board.set_pager(blank);
+        board.set_timing(GetParam().timing);
     }
 
     const PagerImage blank = filled(0xFF);
@@ -60,7 +66,7 @@ class LptTransfer : public ::testing::Test {
     LptLink link{port, clock, messages, pump};
 };
 
-TEST_F(LptTransfer, WriteStoresTheImageVerifiesItAndReportsSuccess) {
+TEST_P(LptTransfer, WriteStoresTheImageVerifiesItAndReportsSuccess) {
     const PagerImage image = pattern_image();
     link.WriteSeqential(image);
 
@@ -86,7 +92,7 @@ TEST_F(LptTransfer, WriteStoresTheImageVerifiesItAndReportsSuccess) {
     EXPECT_EQ(view.positions.back(), 76);
 }
 
-TEST_F(LptTransfer, AllOnesImageSendsChecksumB4) {
+TEST_P(LptTransfer, AllOnesImageSendsChecksumB4) {
     board.set_pager(filled(0x00));
     link.WriteSeqential(filled(0xFF));
     EXPECT_EQ(board.last_checksum(), 0xB4);
@@ -94,7 +100,7 @@ TEST_F(LptTransfer, AllOnesImageSendsChecksumB4) {
     EXPECT_FALSE(link.TransferError());
 }
 
-TEST_F(LptTransfer, ReadFillsReadBufferWithTheImageAndTheChecksum) {
+TEST_P(LptTransfer, ReadFillsReadBufferWithTheImageAndTheChecksum) {
     const PagerImage pager = pattern_image();
     board.set_pager(pager);
     link.set_LptBase(888);
@@ -115,7 +121,7 @@ TEST_F(LptTransfer, ReadFillsReadBufferWithTheImageAndTheChecksum) {
     EXPECT_EQ(view.positions.back(), 76);
 }
 
-TEST_F(LptTransfer, VerifyReportsOnlyTheFirstDifferenceAndSendsTheReset) {
+TEST_P(LptTransfer, VerifyReportsOnlyTheFirstDifferenceAndSendsTheReset) {
     const PagerImage image = pattern_image();
     PagerImage pager = image;
     pager[5] ^= 0x10;
@@ -141,7 +147,9 @@ struct WriteFault {
     std::optional<int> mismatch;
 };
 
-TEST(LptTransferFaults, WriteShowsItsMessageAndReportsNoSuccess) {
+class LptTransferFaults : public ::testing::TestWithParam<BoardSpeed> {};
+
+TEST_P(LptTransferFaults, WriteShowsItsMessageAndReportsNoSuccess) {
     const WriteFault cases[] = {
         {"no board", {.absent = true}, {warning(msg::kBoardNotResponding)}, {}, false, {}},
         {"DI stuck in the handshake",
@@ -187,6 +195,7 @@ TEST(LptTransferFaults, WriteShowsItsMessageAndReportsNoSuccess) {
         SCOPED_TRACE(c.name);
         FakeClock clock{0, 10'000};
         SimulatedLptBoard board(clock);
+        board.set_timing(GetParam().timing);
         board.set_pager(blank);
         board.set_faults(c.faults);
         RecordingPortIo recorder(board);
@@ -216,7 +225,7 @@ struct ReadFault {
     Commands commands;
 };
 
-TEST(LptTransferFaults, ReadShowsItsMessageAndReportsNoSuccess) {
+TEST_P(LptTransferFaults, ReadShowsItsMessageAndReportsNoSuccess) {
     const ReadFault cases[] = {
         {"no board on the found port", {.absent = true}, {warning(msg::kReadError)}, {}},
         {"DI stuck in the handshake", {.di_stuck = true}, {warning(msg::kReadError)}, {}},
@@ -238,6 +247,7 @@ TEST(LptTransferFaults, ReadShowsItsMessageAndReportsNoSuccess) {
         SCOPED_TRACE(c.name);
         FakeClock clock{0, 10'000};
         SimulatedLptBoard board(clock);
+        board.set_timing(GetParam().timing);
         board.set_pager(pager);
         board.set_faults(c.faults);
         RecordingPortIo recorder(board);
@@ -257,7 +267,7 @@ TEST(LptTransferFaults, ReadShowsItsMessageAndReportsNoSuccess) {
     }
 }
 
-TEST_F(LptTransfer, WrongReadChecksumKeepsWhatWasReceived) {
+TEST_P(LptTransfer, WrongReadChecksumKeepsWhatWasReceived) {
     const PagerImage pager = pattern_image();
     board.set_pager(pager);
     board.set_faults({.wrong_read_checksum = true});
@@ -271,7 +281,7 @@ TEST_F(LptTransfer, WrongReadChecksumKeepsWhatWasReceived) {
     EXPECT_EQ(link.ReadBuffer()[76], static_cast<std::uint8_t>(checksum(pager) + 1));
 }
 
-TEST_F(LptTransfer, ReadTimeOutInTheHandshakeLeavesReadBufferEmpty) {
+TEST_P(LptTransfer, ReadTimeOutInTheHandshakeLeavesReadBufferEmpty) {
     board.set_pager(pattern_image());
     board.set_faults({.di_stuck = true});
     link.set_LptBase(888);
@@ -282,7 +292,7 @@ TEST_F(LptTransfer, ReadTimeOutInTheHandshakeLeavesReadBufferEmpty) {
     EXPECT_EQ(link.ReadBuffer(), std::vector<std::uint8_t>(77, 0));
 }
 
-TEST_F(LptTransfer, RangesTheFrameCannotCarryAreRefusedWithoutTouchingThePort) {
+TEST_P(LptTransfer, RangesTheFrameCannotCarryAreRefusedWithoutTouchingThePort) {
     struct Range {
         int first;
         int last;
@@ -305,7 +315,7 @@ TEST_F(LptTransfer, RangesTheFrameCannotCarryAreRefusedWithoutTouchingThePort) {
 
 // A host that gave up in the middle of an exchange can start afresh once the board's
 // watchdog has sent it back to waiting for a start.
-TEST_F(LptTransfer, AbandonedExchangeDoesNotSpoilTheNextTransfer) {
+TEST_P(LptTransfer, AbandonedExchangeDoesNotSpoilTheNextTransfer) {
     const PagerImage image = pattern_image();
     link.set_LptBase(888);
     ASSERT_TRUE(link.start_signal());
@@ -320,6 +330,57 @@ TEST_F(LptTransfer, AbandonedExchangeDoesNotSpoilTheNextTransfer) {
     EXPECT_EQ(messages.shown, Shown{information(msg::kWriteSuccess)});
     EXPECT_EQ(board.pager(), image);
 }
+
+// A host that samples DI at once after its clock-low write, without the step delay that
+// gives the board time to put the bit out: the frame of a read, then every bit sampled
+// too early. Returns the bytes it received (the image and the checksum).
+std::vector<std::uint8_t> hasty_read(LptLink& link, PortIo& port) {
+    std::vector<std::uint8_t> bytes;
+    if (!link.start_signal()) {
+        return bytes;
+    }
+    link.read_command();
+    link.write_data(0);
+    link.write_data(38);
+    port.Out32(888, 0xFD);
+    link.delay();
+    if (!link.wait_DI(1)) {
+        return bytes;
+    }
+    for (int i = 0; i < 77; ++i) {
+        unsigned value = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            port.Out32(888, 0xFC);
+            value = (value << 1) | ((port.Inp32(889) & 0x08) == 0 ? 1U : 0U);
+            port.Out32(888, 0xFD);
+            link.delay();
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return bytes;
+}
+
+// The ideal board lets a hasty host get away with it; one as slow as a real board
+// does not, so the link's tests at that speed catch a host that samples too early.
+TEST_P(LptTransfer, HostSamplingDiTooEarlyGetsWrongBytesFromASlowBoard) {
+    const PagerImage pager = pattern_image();
+    board.set_pager(pager);
+    link.set_LptBase(888);
+
+    const std::vector<std::uint8_t> received = hasty_read(link, board);
+
+    std::vector<std::uint8_t> sent(pager.begin(), pager.end());
+    sent.push_back(checksum(pager));
+    ASSERT_EQ(received.size(), 77U);
+    const bool slow = GetParam().timing.react_ns > 0;
+    EXPECT_EQ(received == sent, !slow);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardSpeeds, LptTransfer, ::testing::ValuesIn(test::kBoardSpeeds),
+                         speed_name);
+INSTANTIATE_TEST_SUITE_P(BoardSpeeds, LptTransferFaults, ::testing::ValuesIn(test::kBoardSpeeds),
+                         speed_name);
 
 }  // namespace
 }  // namespace pagerprog

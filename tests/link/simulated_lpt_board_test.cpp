@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+#include <vector>
+
 #include "image/messages.h"
 #include "link/fake_clock.h"
 #include "link/lpt_link.h"
+#include "link/lpt_signals.h"
 #include "link_test_doubles.h"
 
 namespace pagerprog {
@@ -125,6 +130,116 @@ TEST(SimulatedLptBoard, WatchdogReturnsToWaitingAfterFiftyQuietMilliseconds) {
     clock.advance_ms(1);
     EXPECT_EQ(board.Inp32(889) & kDi, 0);  // D0 low: waiting, DI = 1
     EXPECT_TRUE(board.waiting_for_start());
+}
+
+// A board as slow as a real one, on a clock that moves only when told: DI follows
+// each edge 20 µs late, the start pulse lasts 50 µs, a store 5 ms. The host's side is
+// played by hand, 100 µs a step.
+class SlowBoard : public ::testing::Test {
+  protected:
+    SlowBoard() { board.set_timing(kRealisticLptTiming); }
+    bool di() { return (board.Inp32(889) & kDi) == 0; }
+    void after_us(std::int64_t us) { clock.advance_ns(us * 1000); }
+    void step(std::uint8_t value) {
+        board.Out32(888, value);
+        after_us(100);
+    }
+    void send(std::uint8_t byte) {
+        for (unsigned mask = 0x80; mask != 0; mask >>= 1) {
+            step((byte & mask) != 0 ? 0xFD : 0xFF);
+            step((byte & mask) != 0 ? 0xFC : 0xFE);
+        }
+    }
+    // Start handshake, command code and header (start word 0, `words` words).
+    void begin(std::span<const std::uint8_t> command, std::uint8_t words) {
+        for (const std::uint8_t value : {0xFD, 0xFC, 0xFD}) {
+            step(value);
+        }
+        for (const std::uint8_t value : command) {
+            step(value);
+        }
+        send(0);
+        send(words);
+        step(0xFD);  // board ready
+    }
+
+    FakeClock clock{0, 0};
+    SimulatedLptBoard board{clock};
+};
+
+TEST_F(SlowBoard, DiFollowsEachEdgeOfTheStartHandshakeAfterTheReactionTime) {
+    ASSERT_TRUE(di());  // waiting with D0 low
+    board.Out32(888, 0xFD);
+    EXPECT_TRUE(di());
+    after_us(19);
+    EXPECT_TRUE(di());
+    after_us(1);
+    EXPECT_FALSE(di());  // D0 high answered
+
+    board.Out32(888, 0xFC);
+    after_us(19);
+    EXPECT_FALSE(di());
+    after_us(1);
+    EXPECT_TRUE(di());  // D0 low answered
+
+    board.Out32(888, 0xFD);
+    after_us(10);
+    EXPECT_TRUE(di());  // the pulse has not begun
+    after_us(10);
+    EXPECT_FALSE(di());  // it lasts 50 µs however often it is read
+    EXPECT_FALSE(di());
+    after_us(49);
+    EXPECT_FALSE(di());
+    after_us(1);
+    EXPECT_TRUE(di());
+}
+
+TEST_F(SlowBoard, ReadBitsReachDiOnlyAfterTheReactionTime) {
+    PagerImage pager{};
+    pager[0] = 0x80;
+    board.set_pager(pager);
+    begin(lpt::kReadCommand, 1);
+    ASSERT_TRUE(di());
+    ASSERT_EQ(board.commands(), std::vector{BoardCommand::Read});
+
+    step(0xFC);  // bit 7 of 0x80: a 1, where DI already was
+    EXPECT_TRUE(di());
+    board.Out32(888, 0xFD);
+    after_us(100);
+    board.Out32(888, 0xFC);  // bit 6: a 0
+    after_us(19);
+    EXPECT_TRUE(di());  // still the bit before
+    after_us(1);
+    EXPECT_FALSE(di());
+}
+
+TEST_F(SlowBoard, StoreTakesItsTimeAndASlowStoreOverridesIt) {
+    for (const std::optional<std::uint32_t> slow :
+         {std::optional<std::uint32_t>{}, std::optional<std::uint32_t>{40}}) {
+        SCOPED_TRACE(slow.value_or(0));
+        board.set_faults({.store_ms = slow});
+        begin(lpt::kWriteCommand, 1);
+        send(0x12);
+        send(0x34);
+        send(0x46);
+        const int stores = board.stores();
+        board.Out32(888, 0xFD);  // the closing rise: the store begins
+
+        const std::int64_t store_ns = std::int64_t{slow.value_or(5)} * 1'000'000;
+        clock.advance_ns(store_ns - 1);
+        EXPECT_FALSE(di());
+        EXPECT_EQ(board.stores(), stores);
+        clock.advance_ns(1);
+        EXPECT_TRUE(di());
+        EXPECT_EQ(board.stores(), stores + 1);
+        EXPECT_EQ(board.pager()[0], 0x12);
+        EXPECT_EQ(board.pager()[1], 0x34);
+        board.set_pager(PagerImage{});
+        step(0xFC);  // D0 low; the watchdog ends what that began
+        clock.advance_ns(60'000'000);
+        ASSERT_TRUE(di());
+        ASSERT_TRUE(board.waiting_for_start());
+    }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/link_stack.h"
 #include "app/pause_free_clock.h"
@@ -48,6 +51,34 @@ class UnreachablePort final : public PortIo {
     void Out32(std::uint16_t, std::uint8_t) override {}
     std::string problem() const override { return "No permission to open /dev/parport0."; }
 };
+
+// A port that another program holds while `busy` is set; no board answers on it.
+class SharedPort final : public PortIo {
+  public:
+    std::uint8_t Inp32(std::uint16_t) override { return 0xFF; }
+    void Out32(std::uint16_t, std::uint8_t) override {}
+    bool claim(std::uint16_t) override { return !busy; }
+    std::string problem() const override {
+        return busy ? "The parallel port at 0x378 (/dev/parport0) is busy." : "";
+    }
+    bool busy = true;
+};
+
+// A machine's parallel ports as /proc and /dev show them, under a folder of a test.
+PortIoSettings fake_machine(const QTemporaryDir& dir,
+                            const std::vector<std::pair<std::string, std::string>>& ports) {
+    PortIoSettings roots;
+    roots.proc_root = dir.filePath("proc").toStdString();
+    roots.dev_root = dir.filePath("dev").toStdString();
+    std::filesystem::create_directories(roots.dev_root);
+    for (const auto& [name, base_addr] : ports) {
+        const std::filesystem::path port = roots.proc_root / "sys/dev/parport" / name;
+        std::filesystem::create_directories(port);
+        std::ofstream(port / "base-addr") << base_addr;
+        std::ofstream(roots.dev_root / name) << "";
+    }
+    return roots;
+}
 
 }  // namespace
 
@@ -243,6 +274,98 @@ class AppSetupTest : public QObject {
         LptLink link(port, clock, messages, pump);
         const std::string why = access_explanation(message.toStdString(), link);
         QCOMPARE(why, explained ? std::string("No permission to open /dev/parport0.") : "");
+    }
+
+    // A read or write that could not take the port (another program held it for the
+    // whole wait) shows its error message with the busy port named under it; the same
+    // message after a plain time-out has nothing under it.
+    void a_transfer_that_cannot_take_the_port_is_explained_beside_its_error() {
+        FakeClock slow(0, 1'000'000);  // 1 ms a reading: the waits end soon
+        SharedPort port;
+        LptLink link(port, slow, messages, pump);
+        link.set_LptBase(888);
+
+        link.ReadSquential();
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QCOMPARE(messages.shown[0].text, std::string(msg::kReadError));
+        const std::string why = access_explanation(msg::kReadError, link);
+        QVERIFY2(why.find("/dev/parport0") != std::string::npos, why.c_str());
+        QVERIFY(access_explanation(msg::kReadSuccess, link).empty());
+
+        port.busy = false;  // free now, but no board answers: a plain time-out
+        link.ReadSquential();
+        QCOMPARE(messages.shown.size(), std::size_t{2});
+        QCOMPARE(messages.shown[1].text, std::string(msg::kReadError));
+        QVERIFY(access_explanation(msg::kReadError, link).empty());
+    }
+
+    // --parport DEVICE: that one port at the address the system gives it, for the
+    // detection, the trace and the messages.
+    void parport_option_uses_that_port_at_its_own_address() {
+        QTemporaryDir machine;
+        const PortIoSettings roots =
+            fake_machine(machine, {{"parport0", "888\t1912\n"}, {"parport2", "59392\t0\n"}});
+        app::AppOptions options;
+        options.parport = QString::fromStdString((roots.dev_root / "parport2").string());
+        options.trace_file = machine.filePath("trace.txt");
+        {
+            app::LinkStack::Result built = build(LinkKind::Lpt, options, roots);
+            QVERIFY2(built.stack != nullptr, built.error.c_str());
+            LptLink* link = built.stack->lpt();
+            QCOMPARE(link->bases(), std::vector<std::uint16_t>{0xE800});
+            // The fake device is a plain file: it cannot be claimed, so no board answers.
+            QVERIFY(!link->detect_programmer());
+            QCOMPARE(messages.shown.size(), std::size_t{1});
+            QCOMPARE(messages.shown[0].text, std::string(msg::kBoardNotResponding));
+            const std::string why = access_explanation(msg::kBoardNotResponding, *link);
+            QVERIFY2(why.find("0xE800") != std::string::npos, why.c_str());
+            QVERIFY2(why.find("parport2") != std::string::npos, why.c_str());
+        }
+        const std::string trace = file_text(machine.filePath("trace.txt"));
+        QVERIFY2(trace.find(" probe_lpt_port E800") != std::string::npos, trace.c_str());
+        QVERIFY(trace.find(" out E800 ") != std::string::npos);
+        QVERIFY(trace.find("0378") == std::string::npos);
+    }
+
+    void parport_option_mistakes_are_refused_data() {
+        QTest::addColumn<LinkKind>("kind");
+        QTest::addColumn<bool>("simulate");
+        QTest::addColumn<QString>("port_io");
+        QTest::addColumn<QString>("device");  // under the fake /dev, or absolute
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("with the simulation") << LinkKind::Lpt << true << ""
+                                             << "parport0"
+                                             << "do not go together";
+        QTest::newRow("with the simulation by name") << LinkKind::Lpt << false << "sim"
+                                                     << "parport0"
+                                                     << "--parport";
+        QTest::newRow("on the USB program") << LinkKind::Usb << false << ""
+                                            << "parport0"
+                                            << "parallel-port program";
+        QTest::newRow("a port the system does not know") << LinkKind::Lpt << false << ""
+                                                         << "parport5"
+                                                         << "knows no parallel port parport5";
+        QTest::newRow("not a parallel port") << LinkKind::Lpt << false << ""
+                                             << "/dev/ttyS0"
+                                             << "not a parallel-port device";
+    }
+    void parport_option_mistakes_are_refused() {
+        QFETCH(LinkKind, kind);
+        QFETCH(bool, simulate);
+        QFETCH(QString, port_io);
+        QFETCH(QString, device);
+        QFETCH(QString, reason);
+        QTemporaryDir machine;
+        const PortIoSettings roots = fake_machine(machine, {{"parport0", "888\t1912\n"}});
+        app::AppOptions o;
+        o.simulate = simulate;
+        o.port_io = port_io;
+        o.parport = device.startsWith('/')
+                        ? device
+                        : QString::fromStdString((roots.dev_root / device.toStdString()).string());
+        const app::LinkStack::Result built = build(kind, o, roots);
+        QVERIFY(built.stack == nullptr);
+        QVERIFY2(QString::fromStdString(built.error).contains(reason), built.error.c_str());
     }
 
     void message_box_keeps_its_text_and_adds_the_explanation() {

@@ -222,6 +222,18 @@ class UiPartsTest : public QObject {
         QCOMPARE(parsed.options.trace_file, trace);
     }
 
+    void parport_option_names_the_device() {
+        const app::ParsedOptions parsed =
+            app::parse_app_options({"pagerprog", "--parport", "/dev/parport2"}, "LPT");
+        QVERIFY(parsed.ok);
+        QCOMPARE(parsed.options.parport, QStringLiteral("/dev/parport2"));
+        QVERIFY(!app::parse_app_options({"pagerprog", "--parport="}, "LPT").ok);
+        QVERIFY(!app::parse_app_options({"pagerprog", "--parport"}, "LPT").ok);
+        const app::ParsedOptions help = app::parse_app_options({"pagerprog", "--help"}, "LPT");
+        QVERIFY(help.message.contains(QLatin1String("--parport <DEVICE>")));
+        QVERIFY(help.message.contains(QLatin1String("PCIe")));
+    }
+
     void help_lists_the_options() {
         const app::ParsedOptions parsed =
             app::parse_app_options({"pagerprog-usb", "--help"}, "USB");
