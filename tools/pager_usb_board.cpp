@@ -2,12 +2,16 @@
 // pseudo-terminal. It prints the terminal's path on its first line and serves until it
 // is interrupted or its hang-up switch trips. Point the program at the path, e.g.
 //   PAGERPROG_EXTRA_SERIAL_PORTS=/dev/pts/5=COM40 pagerprog-usb
+// SIGUSR1 switches the board off and on again while the terminal stays, so the port
+// stays listed (kill -USR1 <pid>).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "image/startup_tables.h"
 #include "image/table_file.h"
@@ -26,7 +30,9 @@ constexpr std::string_view kUsage =
     "  --bad-checksum     send every reply with a wrong sum\n"
     "  --short-reply      leave the last bytes off every reply\n"
     "  --hangup-after N   hang the terminal up once N bytes have moved (both ways)\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "Signals: SIGUSR1 switches the board off and on again; the terminal stays, so the\n"
+    "port stays listed. SIGINT and SIGTERM end the emulator and its terminal.\n";
 
 pagerprog::PtyUsbBoard* g_board = nullptr;
 
@@ -34,6 +40,17 @@ extern "C" void on_signal(int) {
     if (g_board != nullptr) {
         g_board->stop();
     }
+}
+
+extern "C" void on_power_switch(int) {
+    if (g_board == nullptr) {
+        return;
+    }
+    const bool on = !g_board->powered();
+    g_board->set_powered(on);
+    const std::string_view note =
+        on ? "pager-usb-board: switched on\n" : "pager-usb-board: switched off\n";
+    [[maybe_unused]] const auto n = ::write(STDERR_FILENO, note.data(), note.size());
 }
 
 bool parse_count(const char* text, int& value) {
@@ -94,6 +111,7 @@ int main(int argc, char** argv) {
     g_board = &board;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+    std::signal(SIGUSR1, on_power_switch);
 
     std::cout << board.slave_path() << std::endl;
     const bool served = board.serve();

@@ -128,6 +128,12 @@ bool PtyUsbBoard::serve() {
         {
             const std::lock_guard lock(mutex_);
             const std::int64_t now = now_ns();
+            if (!powered_) {
+                // Without power the board forgets the frame it was in and its reply.
+                line.clear();
+                model_.reset_parser();
+                out.clear();
+            }
             line.advance(now);
             if (line.unplugged()) {
                 hang_up();
@@ -177,7 +183,7 @@ bool PtyUsbBoard::serve() {
         }
         if ((fds[0].revents & POLLIN) != 0) {
             const ssize_t n = ::read(master_, in.data(), in.size());
-            if (n > 0) {
+            if (n > 0 && powered_) {
                 const std::lock_guard lock(mutex_);
                 line.host_send(now_ns(), {in.data(), static_cast<std::size_t>(n)});
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {

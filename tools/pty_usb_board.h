@@ -8,6 +8,10 @@
 // the port as often as it likes; the terminal is switched to raw mode at once. When the
 // unplug switch trips, both ends are closed: the host's next read fails as if the
 // adapter had been pulled out.
+//
+// The board can be switched off and on again while the terminal stays (a board whose
+// adapter stays plugged in, so that its port stays listed): switched off it hears and
+// answers nothing, and it comes back with nothing of a frame it was in.
 #pragma once
 
 #include <atomic>
@@ -47,6 +51,11 @@ class PtyUsbBoard {
     // True once the unplug switch has closed the terminal.
     bool hung_up() const { return hung_up_; }
 
+    // The board's power; callable from another thread and from a signal handler. The
+    // change shows at the next byte or wake-up of serve() (a signal wakes it at once).
+    void set_powered(bool on) { powered_ = on; }
+    bool powered() const { return powered_; }
+
   private:
     void hang_up();
 
@@ -58,6 +67,7 @@ class PtyUsbBoard {
     std::mutex mutex_;  // guards model_
     UsbBoardModel model_;
     std::atomic<bool> hung_up_{false};
+    std::atomic<bool> powered_{true};
 };
 
 }  // namespace pagerprog

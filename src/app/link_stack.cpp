@@ -2,7 +2,7 @@
 
 #include "app/pause_free_clock.h"
 
-#include "image/startup_tables.h"
+#include "editor/fresh_window_image.h"
 #include "link/lpt_link.h"
 #include "link/simulated_lpt_board.h"
 #include "link/system_clock.h"
@@ -96,7 +96,7 @@ std::string LinkStack::build_lpt(const AppOptions& options, Messages& messages, 
     port_io_ = std::move(choice.io);
     lpt_board_ = choice.board;
     if (lpt_board_ != nullptr) {
-        lpt_board_->set_pager(startup_image());
+        lpt_board_->set_pager(fresh_window_image());
     }
 
     auto link = std::make_unique<LptLink>(*port_io_, *clock_, messages, pump);
@@ -130,7 +130,7 @@ std::string LinkStack::build_usb(const AppOptions& options, Messages& messages, 
     if (options.simulate) {
         usb_board_ = std::make_unique<SimulatedUsbBoard>(
             *clock_, settings.usb_sleep ? settings.usb_sleep : SimulatedUsbBoard::real_sleep());
-        usb_board_->set_pager(startup_image());
+        usb_board_->set_pager(fresh_window_image());
         serial = usb_board_.get();
         ports_ = usb_board_.get();
     } else {

@@ -6,7 +6,7 @@
 //                  registry's serial-port map (--serial-port adds a device), or over the
 //                  simulated USB board (--simulate);
 // both with --trace FILE. A simulated board carries a virtual pager that starts out
-// holding the start-up image.
+// holding what a freshly started window holds (fresh_window_image.h).
 #pragma once
 
 #include <filesystem>

@@ -30,7 +30,8 @@ ProgrammerWindow::ProgrammerWindow(LinkStack& stack, Messages& messages, EventPu
         model_->set_programming_runs(poll_safe_runs_.get());
         status_ = std::make_unique<ui::WindowLinkStatus>(*model_);
         usb->set_status_view(status_.get());
-        poll_ = std::make_unique<UsbConnectionPoll>(*usb, *stack.serial_ports(), *status_);
+        poll_ = std::make_unique<UsbConnectionPoll>(*usb, *stack.serial_ports(), *status_,
+                                                    stack.clock());
         window_->set_Timer1_handler([this] { poll_->Timer1_Timer(); });
     }
     if (stack.simulated()) {

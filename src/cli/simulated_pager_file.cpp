@@ -1,25 +1,17 @@
 #include "cli/simulated_pager_file.h"
 
 #include <algorithm>
-#include <sstream>
 #include <system_error>
 
-#include "cli/console_messages.h"
-#include "cli/headless_window.h"
 #include "cli/table_input.h"
+#include "editor/fresh_window_image.h"
 #include "image/startup_tables.h"
 #include "image/table_file.h"
 
 namespace pagerprog::cli {
 
 PagerImage fresh_pager_image() {
-    std::ostringstream ignored;
-    ConsoleMessages messages(ignored);
-    HeadlessWindow window(messages);
-    if (!window.ok())
-        return startup_image();
-    window.start();
-    return window.window().image();
+    return fresh_window_image();
 }
 
 SimulatedPagerFile load_simulated_pager(const std::filesystem::path& file) {

@@ -57,6 +57,9 @@ struct MainWindowSetup {
     // The program's directory; "default.tbl" there is loaded at start-up and is the
     // first target of "Save ".
     std::filesystem::path app_dir;
+    // False: the start-up does not look for "default.tbl" (a freshly started window
+    // whatever lies beside the program).
+    bool open_default_table = true;
 };
 
 class MainWindow {

@@ -47,7 +47,7 @@ void MainWindow::Form_Load() {
 
     state_.TableFileName = state_.AppDir / msg::kDefaultTableName;
     std::error_code ec;
-    if (std::filesystem::exists(state_.TableFileName, ec)) {
+    if (setup_.open_default_table && std::filesystem::exists(state_.TableFileName, ec)) {
         state_.OpenWithoutDialog = true;
         mnuOpen_Click();
         state_.OpenWithoutDialog = false;

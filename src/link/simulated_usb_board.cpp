@@ -55,6 +55,15 @@ void SimulatedUsbBoard::add_silent_port(std::int16_t port) {
     silent_ports_.push_back(port);
 }
 
+void SimulatedUsbBoard::remove_silent_port(std::int16_t port) {
+    const auto it = std::find(silent_ports_.begin(), silent_ports_.end(), port);
+    if (it == silent_ports_.end()) {
+        return;
+    }
+    silent_ports_.erase(it);
+    ports_.erase(port);
+}
+
 void SimulatedUsbBoard::unplug() {
     removed_ = true;
     ports_[port_].open = false;

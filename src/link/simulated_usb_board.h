@@ -57,6 +57,8 @@ class SimulatedUsbBoard final : public SerialLib, public SerialPortList {
     std::int16_t port() const { return port_; }
     // A listed port that opens but has nothing attached.
     void add_silent_port(std::int16_t port);
+    // That adapter leaves the machine again: its port fails and leaves the list.
+    void remove_silent_port(std::int16_t port);
     // The adapter leaves the machine: its port fails and leaves the list.
     void unplug();
     // The adapter comes back (with the unplug switch cleared).

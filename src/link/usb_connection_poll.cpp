@@ -4,14 +4,21 @@
 #include <limits>
 
 #include "image/messages.h"
+#include "link/clock.h"
 #include "link/usb_link.h"
 #include "link/usb_link_status_view.h"
 #include "link/usb_port_list.h"
 
 namespace pagerprog {
 
-UsbConnectionPoll::UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkStatusView& status)
-    : link_(link), ports_(ports), status_(status) {}
+UsbConnectionPoll::UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkStatusView& status,
+                                     Clock& clock)
+    : link_(link), ports_(ports), status_(status), clock_(clock) {}
+
+bool UsbConnectionPoll::retry_due() {
+    return retry_from_ms_ &&
+           elapsed_ms(*retry_from_ms_, clock_.milliseconds()) >= kUsbRetryIntervalMs;
+}
 
 bool UsbConnectionPoll::Timer1_Timer() {
     status_.set_Timer1_enabled(false);
@@ -25,8 +32,10 @@ bool UsbConnectionPoll::Timer1_Timer() {
         std::min<std::size_t>(entries.size(), std::numeric_limits<std::int16_t>::max()));
 
     bool connected = false;
-    if (n > link_.SerialPortCount() && link_.UsbPort() < 0) {
+    if (link_.UsbPort() < 0 && (n > link_.SerialPortCount() || retry_due())) {
         connected = link_.detect_programmer();
+        // The next retry is due one interval after this discovery has ended.
+        retry_from_ms_ = clock_.milliseconds();
     } else {
         connected = std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
             const auto port = com_port_number(entry);
@@ -35,9 +44,13 @@ bool UsbConnectionPoll::Timer1_Timer() {
     }
 
     if (connected) {
+        retry_from_ms_.reset();
         status_.set_lblMsg(msg::kBoardConnect, kStatusBlack);
         status_.set_mnuPager_enabled(true);
     } else {
+        if (!retry_from_ms_) {
+            retry_from_ms_ = clock_.milliseconds();  // no board known from now on
+        }
         link_.set_UsbPort(-1);
         status_.set_lblMsg(msg::kBoardDisconnect, kStatusRed);
         status_.set_mnuPager_enabled(false);

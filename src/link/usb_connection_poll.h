@@ -1,25 +1,39 @@
 // The main window's connection polling for the USB programmer (the Timer1 tick, once a
 // second): it watches the serial-port map, runs discovery again when a port has appeared
 // while no board is known, and shows the verdict in the status line and the "Pager" menu.
+//
+// While no board is known it also runs discovery again every kUsbRetryIntervalMs, even
+// when the map has not grown: a board whose port stayed listed (after a transient error
+// of a transfer, or when another program held the port while it was being plugged in)
+// then comes back by itself. Such a retry shows no message, like every discovery outside
+// start-up, and costs kUsbProbeWindowMs for every listed port that sends nothing.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 namespace pagerprog {
 
+class Clock;
 class LinkStatusView;
 class SerialPortList;
 class UsbLink;
 
+// How long after the poll found no board known, or after its last discovery ended, the
+// next discovery is due when the map has not grown.
+inline constexpr std::uint32_t kUsbRetryIntervalMs = 3000;
+
 class UsbConnectionPoll {
   public:
     // All references must outlive the poll; normally `ports` is the list the link
-    // searches and `status` the view it reports to.
-    UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkStatusView& status);
+    // searches, `status` the view it reports to and `clock` the link's clock.
+    UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkStatusView& status, Clock& clock);
 
     // One tick:
     // 1. Timer1 off.
-    // 2. Enumerate the map (n entries). When n > SerialPortCount and UsbPort < 0, run
-    //    discovery; its result is the connection state. Otherwise the board is connected
-    //    when some entry names UsbPort.
+    // 2. Enumerate the map (n entries). When UsbPort < 0 and either n > SerialPortCount
+    //    or the retry is due, run discovery; its result is the connection state.
+    //    Otherwise the board is connected when some entry names UsbPort.
     // 3. Connected: black "  The Programmed Board Connect !", "Pager" enabled.
     //    Not connected: UsbPort -1, red "  The Programmed Board Disconnect !", "Pager"
     //    disabled.
@@ -30,9 +44,14 @@ class UsbConnectionPoll {
     bool Timer1_Timer();
 
   private:
+    bool retry_due();
+
     UsbLink& link_;
     SerialPortList& ports_;
     LinkStatusView& status_;
+    Clock& clock_;
+    // While no board is known: when the wait for the next retry began.
+    std::optional<std::uint32_t> retry_from_ms_;
 };
 
 }  // namespace pagerprog

@@ -1,3 +1,4 @@
+#include "editor/fresh_window_image.h"
 #include "editor_fixture.h"
 #include "image/messages.h"
 #include "image/startup_tables.h"
@@ -98,6 +99,31 @@ TEST_F(EditorTest, StartWithDefaultTableLoadsIt) {
     // The file's image as it was stored, with the 5 kHz words of range 3.
     for (int i = 0; i < kImageSize; ++i)
         EXPECT_EQ(byte(i), img[static_cast<std::size_t>(i)]) << i;
+}
+
+TEST_F(EditorTest, AFreshWindowImageIsWhatAStartedWindowHolds) {
+    start();
+    EXPECT_EQ(fresh_window_image(), w().image());
+    EXPECT_NE(fresh_window_image(), startup_image());  // the frequency is encoded in it
+}
+
+TEST_F(EditorTest, AWindowThatOpensNoDefaultTableStartsFresh) {
+    PagerImage img = startup_image();
+    img[0x08] = 0x80;
+    std::vector<std::uint8_t> bytes(img.begin(), img.end());
+    bytes.push_back(3);
+    bytes.push_back(2);
+    write_file(dir_ / "default.tbl", bytes);
+
+    MainWindowSetup setup;
+    setup.app_dir = dir_;
+    setup.open_default_table = false;
+    MainWindow window(setup, messages_, pump_, dialogs_);
+    window.Form_Load();
+    EXPECT_EQ(window.image(), fresh_window_image());
+    EXPECT_EQ(window.caption(), "Kestrawnix Veltrano_NB V5.03");
+    EXPECT_EQ(window.state().TableFileName, dir_ / "default.tbl");  // still the Save target
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 }  // namespace

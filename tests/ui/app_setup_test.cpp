@@ -1,5 +1,6 @@
 // How the programs set up their link from the command line (backends, simulation, trace,
 // mistakes), and how a hardware access problem is explained beside the message.
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "app/link_stack.h"
 #include "app/pause_free_clock.h"
 #include "app/programmer_window.h"
+#include "editor/fresh_window_image.h"
 #include "editor/link_programming_runs.h"
 #include "editor/main_window.h"
 #include "image/messages.h"
@@ -22,6 +24,7 @@
 #include "link/lpt_link.h"
 #include "link/simulated_lpt_board.h"
 #include "link/usb_link.h"
+#include "programmer_rig.h"
 #include "recording_messages.h"
 #include "ui/access_explanation.h"
 #include "ui/form1.h"
@@ -137,21 +140,42 @@ class AppSetupTest : public QObject {
         QVERIFY2(QString::fromStdString(built.error).contains(reason), built.error.c_str());
     }
 
-    void simulated_boards_start_with_the_startup_image() {
+    void simulated_boards_start_with_a_fresh_windows_image() {
         app::AppOptions sim_port;
         sim_port.port_io = "sim";  // the same as --simulate
         app::LinkStack::Result lpt = build(LinkKind::Lpt, sim_port);
         QVERIFY(lpt.stack != nullptr);
         QVERIFY(lpt.stack->simulated());
         QVERIFY(lpt.stack->lpt() != nullptr && lpt.stack->usb() == nullptr);
-        QVERIFY(lpt.stack->lpt_board()->pager() == startup_image());
+        QVERIFY(lpt.stack->lpt_board()->pager() == fresh_window_image());
 
         app::AppOptions simulate;
         simulate.simulate = true;
         app::LinkStack::Result usb = build(LinkKind::Usb, simulate);
         QVERIFY(usb.stack != nullptr);
         QVERIFY(usb.stack->usb() != nullptr && usb.stack->serial_ports() != nullptr);
-        QVERIFY(usb.stack->usb_board()->pager() == startup_image());
+        QVERIFY(usb.stack->usb_board()->pager() == fresh_window_image());
+    }
+
+    void the_first_read_gives_back_what_the_window_started_with_data() {
+        QTest::addColumn<LinkKind>("kind");
+        QTest::newRow("pagerprog --simulate") << LinkKind::Lpt;
+        QTest::newRow("pagerprog-usb --simulate") << LinkKind::Usb;
+    }
+    void the_first_read_gives_back_what_the_window_started_with() {
+        QFETCH(LinkKind, kind);
+        test::ProgrammerRig rig(kind);  // its program folder holds no default.tbl
+        QVERIFY(rig.stack != nullptr);
+        const PagerImage started = rig.model().image();
+        const QString pllr = rig.get<QLabel>("lblPLLR")->text();
+        QCOMPARE(pllr, QStringLiteral("1400"));
+
+        rig.pick("mnuRead");
+
+        QCOMPARE(rig.texts(), std::vector<std::string>{std::string(msg::kReadSuccess)});
+        QCOMPARE(rig.get<QLabel>("lblPLLR")->text(), pllr);
+        QVERIFY(rig.model().image() == started);
+        QCOMPARE(rig.get<QComboBox>("cboDefault")->currentText(), QStringLiteral("137-175MHz"));
     }
 
     void pause_free_clock_counts_a_long_pause_as_a_short_step() {

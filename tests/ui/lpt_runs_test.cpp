@@ -139,8 +139,8 @@ class LptRunsTest : public QObject {
         QVERIFY(!rig->window().Timer1()->isActive());
         QVERIFY(rig->get<QLabel>("lblMsg")->isHidden());
         QVERIFY(pager_menu(rig->window())->menuAction()->isEnabled());
-        // The virtual pager starts out with the start-up image.
-        QVERIFY(board().pager() == startup_image());
+        // The virtual pager starts out with what the freshly started window holds.
+        QVERIFY(board().pager() == rig->model().image());
     }
 
     void the_simulated_board_note_follows_the_file_in_the_caption() {

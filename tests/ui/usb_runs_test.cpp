@@ -12,6 +12,7 @@
 #include "image/messages.h"
 #include "image/startup_tables.h"
 #include "link/simulated_usb_board.h"
+#include "link/usb_connection_poll.h"
 #include "link/usb_link.h"
 #include "programmer_rig.h"
 
@@ -127,6 +128,31 @@ class UsbRunsTest : public QObject {
         rig->window().Timer1_Timer();  // the port list grew: discovery runs again
         expect_connected(true);
         QCOMPARE(rig->stack->usb()->UsbPort(), SimulatedUsbBoard::kDefaultPort);
+        QVERIFY(rig->messages.shown.empty());
+        QVERIFY(rig->window().Timer1()->isActive());
+    }
+
+    void a_board_silent_when_plugged_in_comes_back_without_a_replug() {
+        rig->window().Timer1_Timer();
+        board().unplug();
+        rig->window().Timer1_Timer();
+        UsbBoardFaults silent;
+        silent.silent = true;  // it misses the discovery that its plugging in starts
+        board().set_faults(silent);
+        board().plug_in();
+        rig->window().Timer1_Timer();
+        expect_connected(false);
+
+        // The port list stays as it is; a later tick tries the ports again.
+        board().set_faults({});
+        int ticks = 0;
+        while (ticks < 10 && rig->stack->usb()->UsbPort() < 0) {
+            rig->clock.advance_ms(1000);
+            rig->window().Timer1_Timer();
+            ++ticks;
+        }
+        QCOMPARE(ticks, static_cast<int>(kUsbRetryIntervalMs / 1000));
+        expect_connected(true);
         QVERIFY(rig->messages.shown.empty());
         QVERIFY(rig->window().Timer1()->isActive());
     }

@@ -108,6 +108,23 @@ TEST(SimulatedUsbBoard, AnUnpluggedBoardFailsEveryCallAndLeavesTheList) {
     EXPECT_EQ(rig.board.sio_open(3), 0);
 }
 
+TEST(SimulatedUsbBoard, ASilentPortThatLeavesFailsAndLeavesTheList) {
+    BoardRig rig;
+    rig.board.add_silent_port(1);
+    rig.board.add_silent_port(7);
+    ASSERT_EQ(rig.board.sio_open(7), 0);
+    rig.board.remove_silent_port(7);
+    EXPECT_EQ(rig.board.EnumValues(), (std::vector<std::string>{"COM1", "COM3"}));
+    EXPECT_LT(rig.board.sio_lstatus(7), 0);
+    EXPECT_LT(rig.board.sio_open(7), 0);
+    rig.board.remove_silent_port(3);  // the board's own port is not a silent one
+    EXPECT_EQ(rig.board.EnumValues(), (std::vector<std::string>{"COM1", "COM3"}));
+
+    rig.board.add_silent_port(7);  // back again
+    EXPECT_EQ(rig.board.EnumValues(), (std::vector<std::string>{"COM1", "COM7", "COM3"}));
+    EXPECT_EQ(rig.board.sio_open(7), 0);
+}
+
 TEST(SimulatedUsbBoard, OnlyNineThousandSixHundredBaudEightNOne) {
     BoardRig rig;
     EXPECT_LT(rig.board.sio_ioctl(3, 13, 3), 0);

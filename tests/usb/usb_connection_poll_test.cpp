@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "image/messages.h"
+#include "link/usb_frame.h"
 #include "usb_rig.h"
 
 namespace pagerprog {
@@ -13,7 +15,7 @@ namespace {
 using testing::UsbRig;
 
 struct PollRig : UsbRig {
-    PollRig() : poll(link, board, status) {
+    PollRig() : poll(link, board, status, clock) {
         board.add_silent_port(1);
         link.set_StartupDetect(true);
         link.find_usb_programmer();
@@ -78,14 +80,16 @@ TEST(UsbConnectionPoll, ANewPortWhileTheBoardIsKnownRunsNoDiscovery) {
     EXPECT_EQ(rig.link.SerialPortCount(), 3);
 }
 
-TEST(UsbConnectionPoll, AFailedDiscoveryIsNotRepeatedUntilTheMapGrowsAgain) {
+TEST(UsbConnectionPoll, AFailedDiscoveryIsNotRepeatedBeforeTheRetryInterval) {
     PollRig rig;
     rig.board.unplug();
     rig.poll.Timer1_Timer();
     rig.board.add_silent_port(7);  // something else plugged in
     EXPECT_FALSE(rig.poll.Timer1_Timer());
     EXPECT_EQ(rig.link.SerialPortCount(), 2);
+    EXPECT_EQ(rig.discoveries(), 2u);
     EXPECT_FALSE(rig.poll.Timer1_Timer());
+    EXPECT_EQ(rig.discoveries(), 2u);
     EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
@@ -95,7 +99,7 @@ TEST(UsbConnectionPoll, AnUnreadableMapCountsAsDisconnected) {
     FixedSerialPortList none;
     rig.link.set_UsbPort(3);
     rig.link.set_SerialPortCount(1);
-    UsbConnectionPoll poll(rig.link, none, rig.status);
+    UsbConnectionPoll poll(rig.link, none, rig.status, rig.clock);
     EXPECT_FALSE(poll.Timer1_Timer());
     EXPECT_EQ(rig.link.UsbPort(), -1);
     EXPECT_EQ(rig.link.SerialPortCount(), 0);
@@ -111,6 +115,113 @@ TEST(UsbConnectionPoll, ALostLinkIsFoundAgainAfterReplugging) {
     rig.board.plug_in();
     EXPECT_TRUE(rig.poll.Timer1_Timer());
     EXPECT_TRUE(rig.status.pager_enabled);
+}
+
+// Ways to lose the board so that its port is listed again, and the map has the same
+// size, by the time the board can answer: the map never grows for it.
+struct StillListedCase {
+    const char* what;
+    void (*lose)(PollRig&);  // ends with the board unknown after a discovery that failed
+    void (*bring_back)(PollRig&);
+
+    friend void PrintTo(const StillListedCase& c, std::ostream* os) { *os << c.what; }
+};
+
+const StillListedCase kStillListed[] = {
+    {"AnswersNothingWhenPluggedIn",
+     [](PollRig& rig) {
+         rig.board.unplug();
+         rig.poll.Timer1_Timer();
+         rig.board.set_faults({.silent = true});  // still starting up, or its reply was lost
+         rig.board.plug_in();
+         rig.poll.Timer1_Timer();  // the map grew: discovery, which fails
+     },
+     [](PollRig& rig) { rig.board.set_faults({}); }},
+    {"IsPluggedInAsAnotherAdapterLeaves",
+     [](PollRig& rig) {
+         rig.board.unplug();
+         rig.poll.Timer1_Timer();
+         rig.board.add_silent_port(7);
+         rig.poll.Timer1_Timer();  // the map grew: discovery, which fails
+     },
+     [](PollRig& rig) {
+         rig.board.remove_silent_port(7);
+         rig.board.plug_in();
+     }},
+};
+
+class UsbConnectionPollStillListed : public ::testing::TestWithParam<StillListedCase> {};
+
+TEST_P(UsbConnectionPollStillListed, TheBoardComesBackWithinTheRetryInterval) {
+    PollRig rig;
+    ASSERT_TRUE(rig.poll.Timer1_Timer());
+    GetParam().lose(rig);
+    ASSERT_EQ(rig.link.UsbPort(), -1);
+    ASSERT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    const std::int16_t count = rig.link.SerialPortCount();
+    GetParam().bring_back(rig);
+    ASSERT_EQ(rig.board.EnumValues().size(), static_cast<std::size_t>(count));
+    const std::size_t tried = rig.discoveries();
+
+    // Timer1 ticks once a second. Until the interval has passed no discovery runs; the
+    // tick at its end finds the board.
+    constexpr std::uint32_t kTickMs = 1000;
+    for (std::uint32_t waited = kTickMs; waited < kUsbRetryIntervalMs; waited += kTickMs) {
+        rig.clock.advance_ms(kTickMs);
+        EXPECT_FALSE(rig.poll.Timer1_Timer()) << "after " << waited << " ms";
+        EXPECT_EQ(rig.status.fore_colour, kStatusRed);
+    }
+    EXPECT_EQ(rig.discoveries(), tried);
+    rig.clock.advance_ms(kTickMs);
+    EXPECT_TRUE(rig.poll.Timer1_Timer());
+    EXPECT_EQ(rig.discoveries(), tried + 1);
+    EXPECT_EQ(rig.link.UsbPort(), SimulatedUsbBoard::kDefaultPort);
+    EXPECT_EQ(rig.status.caption, msg::kBoardConnect);
+    EXPECT_EQ(rig.status.fore_colour, kStatusBlack);
+    EXPECT_TRUE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.link.SerialPortCount(), count);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, UsbConnectionPollStillListed, ::testing::ValuesIn(kStillListed),
+                         [](const ::testing::TestParamInfo<StillListedCase>& row) {
+                             return std::string(row.param.what);
+                         });
+
+TEST(UsbConnectionPoll, RetriesComeOneIntervalAfterTheLastDiscoveryEndedAndShowNothing) {
+    PollRig rig;
+    rig.board.unplug();
+    EXPECT_FALSE(rig.poll.Timer1_Timer());  // red from here on
+    std::vector<int> retried_at;            // ticks after the board went
+    std::vector<double> retry_ends_ms;
+    for (int tick = 1; tick <= 12; ++tick) {
+        const std::size_t before = rig.discoveries();
+        rig.clock.advance_ms(1000);  // Timer1 starts again after each tick
+        EXPECT_FALSE(rig.poll.Timer1_Timer());
+        if (rig.discoveries() > before) {
+            retried_at.push_back(tick);
+            retry_ends_ms.push_back(rig.elapsed_ms());
+        }
+    }
+    // Every third tick, each a whole interval after the last retry ended: a retry spends
+    // 500 ms on the silent COM1, and the ticks come 1000 ms after the last one ended.
+    EXPECT_EQ(retried_at, (std::vector<int>{3, 6, 9, 12}));
+    for (std::size_t i = 1; i < retry_ends_ms.size(); ++i) {
+        EXPECT_NEAR(retry_ends_ms[i] - retry_ends_ms[i - 1], kUsbRetryIntervalMs + 500.0, 1.0);
+    }
+    EXPECT_EQ(rig.link.SerialPortCount(), 1);
+    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(UsbConnectionPoll, ABoardThatIsKnownIsNotSearchedFor) {
+    PollRig rig;
+    for (int second = 1; second <= 10; ++second) {
+        rig.clock.advance_ms(1000);
+        EXPECT_TRUE(rig.poll.Timer1_Timer());
+    }
+    EXPECT_EQ(rig.discoveries(), 1u);
 }
 
 }  // namespace
@@ -138,7 +249,7 @@ TEST(UsbConnectionPoll, ATickInsideATransferOrADiscoveryLeavesTheLinkAlone) {
     TickingPump pump;
     UsbLink link(rig.board, rig.board, rig.clock, rig.messages, pump);
     link.set_status_view(&rig.status);
-    UsbConnectionPoll poll(link, rig.board, rig.status);
+    UsbConnectionPoll poll(link, rig.board, rig.status, rig.clock);
     pump.poll = &poll;
 
     // Discovery with no board known and a grown map: the tick must not start a second
@@ -155,6 +266,31 @@ TEST(UsbConnectionPoll, ATickInsideATransferOrADiscoveryLeavesTheLinkAlone) {
     EXPECT_EQ(pump.results, (std::vector<bool>{false, true}));
     EXPECT_EQ(rig.board.open_attempts().size(), 2u);
     EXPECT_FALSE(link.busy());
+}
+
+TEST(UsbConnectionPoll, ADueRetryWaitsUntilTheTransferHasEnded) {
+    testing::UsbRig rig;
+    TickingPump pump;
+    UsbLink link(rig.board, rig.board, rig.clock, rig.messages, pump);
+    link.set_status_view(&rig.status);
+    UsbConnectionPoll poll(link, rig.board, rig.status, rig.clock);
+    link.set_SerialPortCount(1);  // the board's port is counted, but no board is known
+    EXPECT_FALSE(poll.Timer1_Timer());
+    rig.clock.advance_ms(kUsbRetryIntervalMs);
+    pump.poll = &poll;
+
+    // A read with no board known fails at its first call; the tick inside it is left out.
+    EXPECT_FALSE(link.usb_read(0, kImageUpperBound, kUsbBlockSize));
+    EXPECT_EQ(pump.results, std::vector<bool>{false});
+    EXPECT_EQ(rig.board.open_attempts(), std::vector<std::int16_t>{-1});
+    EXPECT_EQ(rig.messages.shown,
+              (std::vector<testing::Shown>{{std::string(msg::kReadError), MessageIcon::None}}));
+
+    // The next tick outside it runs the retry.
+    pump.poll = nullptr;
+    EXPECT_TRUE(poll.Timer1_Timer());
+    EXPECT_EQ(link.UsbPort(), SimulatedUsbBoard::kDefaultPort);
+    EXPECT_EQ(rig.messages.shown.size(), 1u);
 }
 
 }  // namespace
