@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "image/startup_tables.h"
+#include "editor/fresh_window_image.h"
 #include "image/table_file.h"
 #include "pty_usb_board.h"
 
@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "Serves a USB programmer board with a virtual pager on a pseudo-terminal at 9600 baud\n"
     "and prints the terminal's path.\n"
     "  --pager FILE.tbl   start with the pager holding the table file's 76 bytes\n"
-    "                     (default: the start-up image)\n"
+    "                     (default: what a freshly started window holds)\n"
     "  --silent           answer nothing\n"
     "  --garbage          send stray bytes before every reply\n"
     "  --bad-checksum     send every reply with a wrong sum\n"
@@ -68,7 +68,7 @@ bool parse_count(const char* text, int& value) {
 int main(int argc, char** argv) {
     using namespace pagerprog;
     UsbBoardFaults faults;
-    PagerImage pager = startup_image();
+    PagerImage pager = fresh_window_image();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help") {

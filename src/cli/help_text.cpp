@@ -95,9 +95,9 @@ constexpr std::string_view kLinkOptions =
     "    Writes the link's traffic to FILE (docs/trace-format.md).\n"
     "--simulate[=PAGER.tbl]\n"
     "    Runs against the simulated programmer board with a virtual pager. With a\n"
-    "    file, the pager starts from PAGER.tbl (or from the start-up image when it does\n"
-    "    not exist yet) and is written back to it at the end, so runs can follow each\n"
-    "    other.\n";
+    "    file, the pager starts from PAGER.tbl (or, when it does not exist yet, from\n"
+    "    what a freshly started window holds) and is written back to it at the end, so\n"
+    "    runs can follow each other.\n";
 
 constexpr std::string_view kRead =
     "Usage: pagerctl read OUT [link options]\n"

@@ -247,7 +247,7 @@ class LptRunsTest : public QObject {
         QTest::newRow("read") << QStringLiteral("mnuRead") << false
                               << QString::fromLatin1(msg::kReadSuccess)
                               << QStringLiteral("Reading Now.......");
-        // The virtual pager still holds the start-up image, before the frequency was set.
+        // The virtual pager differs from the window in one byte (set up in the test).
         QTest::newRow("verify error")
             << QStringLiteral("mnuVerify") << false << QString::fromLatin1(msg::kVerifyError)
             << QStringLiteral("Verifying Now.....");
@@ -260,6 +260,11 @@ class LptRunsTest : public QObject {
         QFETCH(QString, label1);
         if (write_mode) {
             to_write_mode();
+        }
+        if (item == QStringLiteral("mnuVerify")) {
+            PagerImage pager = rig->model().image();
+            pager[9] ^= 0x01;
+            board().set_pager(pager);
         }
         const PaintCounter counter;
         std::vector<DialogUnderMessage> seen;
