@@ -1,5 +1,9 @@
 // The main window `Form1` as a model of its controls, without any toolkit.
 //
+// Names of the windows: a model is named for what it is (MainWindow, ProgrammingDialog,
+// AboutBox, in pagerprog); the Qt window that shows it keeps the window's own name, the
+// name of the model's form control (ui::Form1, ui::Form2, ui::frmAbout).
+//
 // Reading: `controls()` lists every control in the window's control order (names as the
 // handlers use them: "txtFreq", "txtAddr(0)", "chkCtl(10)", "cboCtl(3)", "FrameCapcode",
 // "mnuOpen", ...; the window itself is "Form1" with the caption as its text). `find(name)`
