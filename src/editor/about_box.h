@@ -1,5 +1,6 @@
-// The About box `frmAbout` as a model of its controls: `lblTitle`, `lblVersion`,
-// `Label3` (the channel-spacing line), three note labels, two lines and `cmdOK`.
+// The About box `frmAbout` (shown by ui::frmAbout) as a model of its controls:
+// `lblTitle`, `lblVersion`, `Label3` (the channel-spacing line), three note labels, two
+// lines and `cmdOK`.
 #pragma once
 
 #include <string_view>

@@ -24,6 +24,17 @@ enum class ControlKind {
     Line,          // a decorative line from (left, top) to (left + width, top + height)
 };
 
+// The events a control's handler answers, as in the handlers' names: `txtFreq_GotFocus`,
+// `txtFreq_KeyPress`, `cboDefault_Click`, `mnuOpen_Click`, ... A list's Click runs when its
+// selection changes, a check box's when it is ticked or cleared.
+enum class ControlEvent {
+    GotFocus,
+    LostFocus,
+    KeyPress,
+    KeyUp,
+    Click,
+};
+
 // Position and size in twips (1/1440 inch) within the container; font size in points.
 struct Geometry {
     int left = 0;

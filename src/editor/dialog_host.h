@@ -4,7 +4,7 @@
 
 namespace pagerprog {
 
-class Form2;
+class ProgrammingDialog;
 
 class DialogHost {
   public:
@@ -13,7 +13,7 @@ class DialogHost {
     // calls `Form_Activate` once the dialog is on the screen, then passes the person's
     // presses of "Write" and "Exit" and the close box to the dialog, and ends when the
     // dialog closes itself or is closed. The main window takes no input meanwhile.
-    virtual void show_modal(Form2& dialog) = 0;
+    virtual void show_modal(ProgrammingDialog& dialog) = 0;
 };
 
 }  // namespace pagerprog

@@ -33,7 +33,7 @@ void LinkProgrammingRuns::run(PagerCommand command) {
     running_ = true;
     ++runs_;
     {
-        Form2 dialog(command, link_, window_, messages_);
+        ProgrammingDialog dialog(command, link_, window_, messages_);
         host_->show_modal(dialog);
         // The dialog exists only during the run: a host that came back early closes it.
         if (!dialog.closed())

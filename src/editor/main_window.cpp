@@ -6,6 +6,7 @@
 #include "editor/control_name.h"
 #include "editor/layout_record.h"
 #include "editor/main_window_controls.h"
+#include "editor/main_window_handlers.h"
 #include "image/messages.h"
 
 namespace pagerprog {
@@ -23,34 +24,39 @@ MainWindow::MainWindow(MainWindowSetup setup, Messages& messages, EventPump& pum
     state_.TableFileName = setup_.app_dir / msg::kDefaultTableName;
 }
 
-void MainWindow::build_controls() {
-    Control form;
-    form.name = "Form1";
-    form.kind = ControlKind::Form;
-    form.design = Geometry{0, 0, kDesignWidth, kDesignHeight};
-    controls_.add(form);
+namespace {
 
-    for (const ControlDesign& design_entry : kMainWindowControls) {
-        Control c;
-        c.name = design_entry.name;
-        c.kind = design_entry.kind;
-        c.container = design_entry.container;
-        c.text = design_entry.text;
-        for (std::string_view entry : design_entry.entries)
-            c.entries.emplace_back(entry);
-        c.visible = design_entry.visible;
-        c.enabled = design_entry.enabled;
-        c.checked = design_entry.checked;
-        c.max_length = design_entry.max_length;
-        c.tool_tip = design_entry.tool_tip;
-        c.shortcut = design_entry.shortcut;
-        c.tag = design_entry.tag;
-        if (design_entry.has_geometry)
-            c.design = design_entry.design;
-        c.font_size = design_entry.font_size;
-        c.z_order = design_entry.z_order;
-        controls_.add(std::move(c));
-    }
+Control from_design(const ControlDesign& design) {
+    Control c;
+    c.name = design.name;
+    c.kind = design.kind;
+    c.container = design.container;
+    c.text = design.text;
+    for (std::string_view entry : design.entries)
+        c.entries.emplace_back(entry);
+    c.visible = design.visible;
+    c.enabled = design.enabled;
+    c.checked = design.checked;
+    c.max_length = design.max_length;
+    c.tool_tip = design.tool_tip;
+    c.shortcut = design.shortcut;
+    c.tag = design.tag;
+    if (design.has_geometry)
+        c.design = design.design;
+    c.font_size = design.font_size;
+    c.z_order = design.z_order;
+    return c;
+}
+
+static_assert(kMainWindowForm.design.width == MainWindow::kDesignWidth &&
+              kMainWindowForm.design.height == MainWindow::kDesignHeight);
+
+}  // namespace
+
+void MainWindow::build_controls() {
+    controls_.add(from_design(kMainWindowForm));
+    for (const ControlDesign& design : kMainWindowControls)
+        controls_.add(from_design(design));
 }
 
 void MainWindow::set_observer(ModelObserver* observer) {
@@ -87,20 +93,6 @@ void MainWindow::warn(std::string_view text) {
 // ----- Which controls a person can reach
 
 namespace {
-
-bool takes_focus(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::TextBox:
-        case ControlKind::List:
-        case ControlKind::CheckBox:
-        case ControlKind::OptionButton:
-        case ControlKind::Button:
-        case ControlKind::Picture:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Clips a UTF-8 text to `limit` characters (0: no limit).
 std::string clip_characters(std::string_view text, int limit) {
@@ -153,13 +145,13 @@ void MainWindow::move_focus(std::string_view name) {
     in_focus_change_ = true;
     const std::string old = focused_;
     focus_redirect_ = name;
-    run_lost_focus(old);
+    run_handler(ControlEvent::LostFocus, old);
     const std::string next = focus_redirect_;
     in_focus_change_ = false;
     focused_ = next;
     if (controls_.observer() != nullptr)
         controls_.observer()->focus_changed(focused_);
-    run_got_focus(focused_);
+    run_handler(ControlEvent::GotFocus, focused_);
 }
 
 void MainWindow::focus_background_first() {
@@ -175,79 +167,42 @@ void MainWindow::picTabBack_MouseMove() {
 // (the control that had it kept it after rejecting its entry).
 bool MainWindow::focus(std::string_view name) {
     const Control* c = controls_.find(name);
-    if (c == nullptr || !takes_focus(c->kind) || !accepts_input(name))
+    if (c == nullptr || !control_takes(c->kind, ControlEvent::GotFocus) || !accepts_input(name))
         return false;
     move_focus(name);
     return focused_ == name;
 }
 
-void MainWindow::run_got_focus(std::string_view name) {
-    const ControlName n = parse_control_name(name);
-    if (n.base == "txtFreq")
-        txtFreq_GotFocus();
-    else if (n.base == "txtAddr" && n.index)
-        txtAddr_GotFocus(*n.index);
-    else if (n.base == "txtLogo")
-        txtLogo_GotFocus();
-    else if (n.base == "txtPass")
-        txtPass_GotFocus();
-    else if (n.base == "txtControl" && n.index)
-        txtControl_GotFocus(*n.index);
-}
+// ----- Handlers
 
-void MainWindow::run_lost_focus(std::string_view name) {
-    const ControlName n = parse_control_name(name);
-    if (n.base == "txtFreq")
-        txtFreq_LostFocus();
-    else if (n.base == "txtAddr" && n.index)
-        txtAddr_LostFocus(*n.index);
-    else if (n.base == "txtLogo")
-        txtLogo_LostFocus();
-    else if (n.base == "txtPass")
-        txtPass_LostFocus();
-    else if (n.base == "txtLock1")
-        txtLock1_LostFocus();
-    else if (n.base == "txtControl" && n.index)
-        txtControl_LostFocus(*n.index);
+void MainWindow::run_handler(ControlEvent event, std::string_view name, char* key) {
+    const ControlHandler* row = find_handler(event, name);
+    if (row == nullptr)
+        return;
+    // The table pairs array rows with index handlers and KeyPress with key handlers.
+    const int index = parse_control_name(name).index.value_or(0);
+    char no_key = 0;
+    char& k = key != nullptr ? *key : no_key;
+    const auto& h = row->handler;
+    if (const auto* plain = std::get_if<ControlHandler::Plain>(&h))
+        (this->**plain)();
+    else if (const auto* indexed = std::get_if<ControlHandler::Indexed>(&h))
+        (this->**indexed)(index);
+    else if (const auto* keyed = std::get_if<ControlHandler::Key>(&h))
+        (this->**keyed)(k);
+    else if (const auto* both = std::get_if<ControlHandler::IndexedKey>(&h))
+        (this->**both)(index, k);
 }
 
 // ----- Keys and text
 
-std::optional<char> MainWindow::run_key_press(std::string_view name, char c) {
-    const ControlName n = parse_control_name(name);
-    if (n.base == "txtFreq")
-        txtFreq_KeyPress(c);
-    else if (n.base == "txtAddr" && n.index)
-        txtAddr_KeyPress(*n.index, c);
-    else if (n.base == "txtLogo")
-        txtLogo_KeyPress(c);
-    else if (n.base == "txtPass")
-        txtPass_KeyPress(c);
-    else if (n.base == "txtControl" && n.index)
-        txtControl_KeyPress(*n.index, c);
-    if (c == 0)
-        return std::nullopt;
-    return c;
-}
-
-void MainWindow::run_key_up(std::string_view name) {
-    const ControlName n = parse_control_name(name);
-    if (n.base == "txtFreq")
-        txtFreq_KeyUp();
-    else if (n.base == "txtLogo")
-        txtLogo_KeyUp();
-    else if (n.base == "txtPass")
-        txtPass_KeyUp();
-    else if (n.base == "txtLock1")
-        txtLock1_KeyUp();
-    else if (n.base == "txtControl" && n.index)
-        txtControl_KeyUp(*n.index);
-}
-
 std::optional<char> MainWindow::key_press(std::string_view name, char c) {
     if (!focus(name))
         return std::nullopt;
-    return run_key_press(name, c);
+    run_handler(ControlEvent::KeyPress, name, &c);
+    if (c == 0)
+        return std::nullopt;
+    return c;
 }
 
 bool MainWindow::set_text(std::string_view name, std::string_view text) {
@@ -270,7 +225,7 @@ bool MainWindow::key_up(std::string_view name) {
     const Control* c = controls_.find(name);
     if (c == nullptr || focused_ != name || !accepts_input(name))
         return false;
-    run_key_up(name);
+    run_handler(ControlEvent::KeyUp, name);
     return true;
 }
 
@@ -291,52 +246,14 @@ bool MainWindow::type_text(std::string_view name, std::string_view text) {
 
 // ----- Clicks, checks and selections
 
-void MainWindow::run_click_handler(std::string_view name) {
-    const ControlName n = parse_control_name(name);
-    if (n.base == "chkCtl" && n.index)
-        chkCtl_Click(*n.index);
-    else if (n.base == "cboCtl" && n.index)
-        cboCtl_Click(*n.index);
-    else if (n.base == "cboDefault")
-        cboDefault_Click();
-    else if (n.base == "cboChannel")
-        cboChannel_Click();
-    else if (n.base == "Combo1")
-        Combo1_Click();
-    else if (n.base == "cboBaud")
-        cboBaud_Click();
-    else if (n.base == "cboAlertLength")
-        cboAlertLength_Click();
-    else if (n.base == "cboORC")
-        cboORC_Click();
-    else if (n.base == "cboSLC")
-        cboSLC_Click();
-    else if (n.base == "chkPass")
-        chkPass_Click();
-    else if (n.base == "chkSave")
-        chkSave_Click();
-    else if (n.base == "optAuto1")
-        optAuto1_Click();
-    else if (n.base == "optAuto2")
-        optAuto2_Click();
-    else if (n.base == "WriteOpt")
-        WriteOpt_Click();
-    else if (n.base == "ModifyOpt")
-        ModifyOpt_Click();
-    else if (n.base == "EMoptCode")
-        EMoptCode_Click();
-    else if (n.base == "EMoptStatus")
-        EMoptStatus_Click();
-}
-
 void MainWindow::check_from_code(std::string_view name, bool checked) {
     if (controls_.set_checked(name, checked))
-        run_click_handler(name);
+        run_handler(ControlEvent::Click, name);
 }
 
 void MainWindow::select_from_code(std::string_view name, int index) {
     if (controls_.set_selected(name, index))
-        run_click_handler(name);
+        run_handler(ControlEvent::Click, name);
 }
 
 bool MainWindow::click(std::string_view name) {
@@ -356,7 +273,7 @@ bool MainWindow::click(std::string_view name) {
         case ControlKind::Picture:
             if (!focus(name))
                 return false;
-            run_click_handler(name);
+            run_handler(ControlEvent::Click, name);
             return true;
         default:
             return false;
@@ -380,11 +297,11 @@ bool MainWindow::set_checked(std::string_view name, bool checked) {
                 controls_.set_checked(other.name, false);
         }
         controls_.set_checked(name, true);
-        run_click_handler(name);
+        run_handler(ControlEvent::Click, name);
         return true;
     }
     if (controls_.set_checked(name, checked))
-        run_click_handler(name);
+        run_handler(ControlEvent::Click, name);
     return true;
 }
 
@@ -397,7 +314,7 @@ bool MainWindow::select(std::string_view name, int index) {
     }
     // A person picking an entry runs the list's handler even when it was selected.
     controls_.set_selected(name, index);
-    run_click_handler(name);
+    run_handler(ControlEvent::Click, name);
     return true;
 }
 
@@ -405,22 +322,7 @@ bool MainWindow::menu(std::string_view name) {
     const Control* c = controls_.find(name);
     if (c == nullptr || c->kind != ControlKind::MenuItem || !accepts_input(name))
         return false;
-    if (name == "mnuOpen")
-        mnuOpen_Click();
-    else if (name == "mnuSave")
-        mnuSave_Click();
-    else if (name == "mnuSA")
-        mnuSA_Click();
-    else if (name == "mnuExit")
-        mnuExit_Click();
-    else if (name == "mnuRead")
-        mnuRead_Click();
-    else if (name == "mnuWrite")
-        mnuWrite_Click();
-    else if (name == "mnuVerify")
-        mnuVerify_Click();
-    else if (name == "mnuAbout")
-        mnuAbout_Click();
+    run_handler(ControlEvent::Click, name);
     return true;
 }
 

@@ -1,5 +1,9 @@
 // The main window `Form1` as a model of its controls, without any toolkit.
 //
+// Names of the windows: a model is named for what it is (MainWindow, ProgrammingDialog,
+// AboutBox, in pagerprog); the Qt window that shows it keeps the window's own name, the
+// name of the model's form control (ui::Form1, ui::Form2, ui::frmAbout).
+//
 // Reading: `controls()` lists every control in the window's control order (names as the
 // handlers use them: "txtFreq", "txtAddr(0)", "chkCtl(10)", "cboCtl(3)", "FrameCapcode",
 // "mnuOpen", ...; the window itself is "Form1" with the caption as its text). `find(name)`
@@ -29,8 +33,11 @@
 //   "mnuWrite", "mnuVerify", "mnuAbout").
 //
 // The handlers carry the names of the design (`Form_Load`, `txtFreq_LostFocus`,
-// `cboDefault_Click`, ...) and may be called directly, for example by the programming
-// runs (`detect_range`, `init_ctl`, `set_capcode`) and by tests.
+// `cboDefault_Click`, ...). Which of them an event runs for which control is listed in one
+// table, kMainWindowHandlers (main_window_handlers.h), beside the design rows in
+// kMainWindowControls (main_window_controls.h): a new control adds a row to each. The
+// handlers may also be called directly, for example by the programming runs
+// (`detect_range`, `init_ctl`, `set_capcode`) and by tests.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +51,7 @@
 #include "codecs/edit_result.h"
 #include "codecs/synthesizer.h"
 #include "editor/about_box.h"
+#include "editor/control.h"
 #include "editor/control_set.h"
 #include "editor/editor_state.h"
 #include "editor/host.h"
@@ -218,11 +226,9 @@ class MainWindow {
     // Code-side changes that run the control's change handler when the state changes.
     void check_from_code(std::string_view name, bool checked);
     void select_from_code(std::string_view name, int index);
-    void run_click_handler(std::string_view name);
-    void run_got_focus(std::string_view name);
-    void run_lost_focus(std::string_view name);
-    std::optional<char> run_key_press(std::string_view name, char c);
-    void run_key_up(std::string_view name);
+    // Runs the handler kMainWindowHandlers lists for `event` on `name`, if any; `key` is
+    // the KeyPress handler's key.
+    void run_handler(ControlEvent event, std::string_view name, char* key = nullptr);
     // Moves the focus from code (SetFocus); inside a LostFocus it redirects the move.
     void move_focus(std::string_view name);
     void focus_background_first();

@@ -1,8 +1,9 @@
-// The main window's controls in their design state, in the window's control order:
-// name, kind, container, caption, design position (twips, within the container), font
-// size, field descriptor, tool-tip, longest text, list entries and menu shortcut.
-// The model builds its controls from this table and the GUI lays its widgets out from
-// the resulting layout records.
+// The main window and its controls in their design state: the window "Form1", then its
+// controls in the window's control order with name, kind, container, caption, design
+// position (twips, within the container), font size, field descriptor, tool-tip, longest
+// text, list entries and menu shortcut. The model builds its controls from these rows and
+// the GUI lays its widgets out from the resulting layout records. The handlers the
+// controls' events run are listed in main_window_handlers.h.
 //
 // The frames, pages, tabs, mode options and the status line stand where the window's
 // design puts them. Inside the frames the controls sit on a grid of rows: labels 255
@@ -66,6 +67,10 @@ inline constexpr int kListHeight = 315;
 inline constexpr int kCheckHeight = 252;
 inline constexpr int kLabelDrop = 30;  // a label sits this much below its row's top
 }  // namespace main_window_grid
+
+// The window itself; its caption names the table file once the window has loaded.
+inline constexpr ControlDesign kMainWindowForm{
+    .name = "Form1", .kind = ControlKind::Form, .design = {0, 0, 9510, 6690}, .font_size = 0};
 
 // clang-format off
 inline constexpr ControlDesign kMainWindowControls[] = {

@@ -6,17 +6,18 @@
 
 namespace pagerprog {
 
-Form2::Form2(PagerCommand command, ProgrammerLink& link, MainWindow& window, Messages& messages)
+ProgrammingDialog::ProgrammingDialog(PagerCommand command, ProgrammerLink& link, MainWindow& window,
+                                     Messages& messages)
     : command_(command), link_(link), window_(window), messages_(messages) {
     build_controls();
     link_.set_view(this);
 }
 
-Form2::~Form2() {
+ProgrammingDialog::~ProgrammingDialog() {
     link_.set_view(nullptr);
 }
 
-void Form2::build_controls() {
+void ProgrammingDialog::build_controls() {
     for (const DialogControlDesign& d : kProgrammingDialogDesign) {
         Control c;
         c.name = d.name;
@@ -31,12 +32,12 @@ void Form2::build_controls() {
     }
 }
 
-bool Form2::waiting() const {
+bool ProgrammingDialog::waiting() const {
     const Control* write = controls_.find("cmdWrite");
     return !closed_ && !busy_ && write != nullptr && write->visible && write->enabled;
 }
 
-bool Form2::cmdExit_Click() {
+bool ProgrammingDialog::cmdExit_Click() {
     const Control* exit = controls_.find("cmdExit");
     if (closed_ || busy_ || exit == nullptr || !exit->visible || !exit->enabled)
         return false;
@@ -44,18 +45,18 @@ bool Form2::cmdExit_Click() {
     return true;
 }
 
-bool Form2::request_close() {
+bool ProgrammingDialog::request_close() {
     if (closed_ || busy_)
         return false;
     Form_Unload();
     return true;
 }
 
-void Form2::Form_Unload() {
+void ProgrammingDialog::Form_Unload() {
     close();
 }
 
-void Form2::close() {
+void ProgrammingDialog::close() {
     if (closed_)
         return;
     closed_ = true;
@@ -69,32 +70,32 @@ void Form2::close() {
 
 // ----- PB1 and Label1
 
-void Form2::set_pb1_position(int position) {
+void ProgrammingDialog::set_pb1_position(int position) {
     if (pb1_.position == position)
         return;
     pb1_.position = position;
     controls_.notify("PB1");
 }
 
-void Form2::set_pb1_maximum(int maximum) {
+void ProgrammingDialog::set_pb1_maximum(int maximum) {
     if (pb1_.maximum == maximum)
         return;
     pb1_.maximum = maximum;
     controls_.notify("PB1");
 }
 
-void Form2::set_pb1_colour(BarColour colour) {
+void ProgrammingDialog::set_pb1_colour(BarColour colour) {
     if (pb1_.colour == colour)
         return;
     pb1_.colour = colour;
     controls_.notify("PB1");
 }
 
-void Form2::set_pb1_visible(bool visible) {
+void ProgrammingDialog::set_pb1_visible(bool visible) {
     controls_.set_visible("PB1", visible);
 }
 
-void Form2::set_label1_text(std::string_view text) {
+void ProgrammingDialog::set_label1_text(std::string_view text) {
     controls_.set_text("Label1", text);
 }
 

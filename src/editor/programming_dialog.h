@@ -1,6 +1,6 @@
-// The programming dialog `Form2` as a model, without any toolkit: its controls, the
-// progress bar the link drives, and the programming run it carries out for one Pager
-// command.
+// The programming dialog "Pager Program" (the window `Form2`, shown by ui::Form2) as a
+// model, without any toolkit: its controls, the progress bar the link drives, and the
+// programming run it carries out for one Pager command.
 //
 // A dialog lives for one programming run. Whoever shows it (a DialogHost) calls
 // `Form_Activate` once it is on the screen; Read, Verify and a Write without
@@ -49,7 +49,7 @@ enum class RunResult {
     Refused,    // Write in "Modify Mode": nothing reached the programmer
 };
 
-class Form2 final : public ProgressView {
+class ProgrammingDialog final : public ProgressView {
   public:
     // Client area, twips.
     static constexpr int kWidth = 5205;
@@ -57,10 +57,11 @@ class Form2 final : public ProgressView {
 
     // Builds the dialog in its design state for `command` and makes it the link's
     // progress view until it is destroyed. The references must outlive the dialog.
-    Form2(PagerCommand command, ProgrammerLink& link, MainWindow& window, Messages& messages);
-    ~Form2() override;
-    Form2(const Form2&) = delete;
-    Form2& operator=(const Form2&) = delete;
+    ProgrammingDialog(PagerCommand command, ProgrammerLink& link, MainWindow& window,
+                      Messages& messages);
+    ~ProgrammingDialog() override;
+    ProgrammingDialog(const ProgrammingDialog&) = delete;
+    ProgrammingDialog& operator=(const ProgrammingDialog&) = delete;
 
     void set_observer(ModelObserver* observer) { controls_.set_observer(observer); }
 

@@ -32,7 +32,7 @@ std::string box_text(const MainWindow& window, std::string_view name) {
 
 }  // namespace
 
-void Form2::Form_Activate() {
+void ProgrammingDialog::Form_Activate() {
     if (activated_ || closed_)
         return;
     activated_ = true;
@@ -47,7 +47,7 @@ void Form2::Form_Activate() {
         close();
 }
 
-void Form2::read_run() {
+void ProgrammingDialog::read_run() {
     link_.set_TransferError(false);
     link_.ReadSquential();
     link_.idle();
@@ -71,7 +71,7 @@ void Form2::read_run() {
     close();
 }
 
-void Form2::write_run() {
+void ProgrammingDialog::write_run() {
     if (window_.modify_mode()) {
         messages_.show(msg::kModifyModeCannotWrite, MessageIcon::Warning, MessageButtons::Ok);
         result_ = RunResult::Refused;
@@ -92,7 +92,7 @@ void Form2::write_run() {
     close();
 }
 
-void Form2::verify_run() {
+void ProgrammingDialog::verify_run() {
     if (!link_.detect_programmer()) {
         // The parallel-port detection has told the user; the USB discovery speaks only
         // at start-up, so a Verify would otherwise end without a word.
@@ -114,14 +114,14 @@ void Form2::verify_run() {
     close();
 }
 
-bool Form2::write_image() {
+bool ProgrammingDialog::write_image() {
     link_.set_TransferError(false);
     link_.WriteSeqential(window_.image());
     link_.idle();
     return !link_.TransferError();
 }
 
-bool Form2::cmdWrite_Click() {
+bool ProgrammingDialog::cmdWrite_Click() {
     if (!waiting())
         return false;
     const BusyScope busy(busy_);
@@ -146,7 +146,7 @@ bool Form2::cmdWrite_Click() {
     return true;
 }
 
-void Form2::set_capcode(int index) {
+void ProgrammingDialog::set_capcode(int index) {
     window_.set_capcode(index);
 }
 

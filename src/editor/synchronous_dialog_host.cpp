@@ -4,7 +4,7 @@
 
 namespace pagerprog {
 
-void SynchronousDialogHost::show_modal(Form2& dialog) {
+void SynchronousDialogHost::show_modal(ProgrammingDialog& dialog) {
     dialog.Form_Activate();
     for (int i = 0; i < writes_per_run_ && dialog.waiting(); ++i)
         dialog.cmdWrite_Click();

@@ -15,7 +15,7 @@ class SynchronousDialogHost final : public DialogHost {
     void set_writes_per_run(int writes) { writes_per_run_ = writes < 0 ? 0 : writes; }
     int writes_per_run() const { return writes_per_run_; }
 
-    void show_modal(Form2& dialog) override;
+    void show_modal(ProgrammingDialog& dialog) override;
 
   private:
     int writes_per_run_ = 1;

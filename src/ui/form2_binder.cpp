@@ -8,7 +8,8 @@
 
 namespace pagerprog::ui {
 
-Form2Binder::Form2Binder(pagerprog::Form2& model, Form2& view) : model_(model), view_(view) {
+Form2Binder::Form2Binder(pagerprog::ProgrammingDialog& model, Form2& view)
+    : model_(model), view_(view) {
     model_.set_observer(this);
     connect(view_.cmdWrite(), &QPushButton::clicked, this, [this] {
         model_.cmdWrite_Click();

@@ -11,7 +11,7 @@
 #include "editor/model_observer.h"
 
 namespace pagerprog {
-class Form2;
+class ProgrammingDialog;
 }
 
 namespace pagerprog::ui {
@@ -22,7 +22,7 @@ class Form2Binder final : public QObject, public ModelObserver {
     Q_OBJECT
   public:
     // Both must outlive the binder; the model's observer is this binder until then.
-    Form2Binder(pagerprog::Form2& model, Form2& view);
+    Form2Binder(pagerprog::ProgrammingDialog& model, Form2& view);
     ~Form2Binder() override;
     Form2Binder(const Form2Binder&) = delete;
     Form2Binder& operator=(const Form2Binder&) = delete;
@@ -37,7 +37,7 @@ class Form2Binder final : public QObject, public ModelObserver {
   private:
     void mirror_bar();
 
-    pagerprog::Form2& model_;
+    pagerprog::ProgrammingDialog& model_;
     Form2& view_;
 };
 

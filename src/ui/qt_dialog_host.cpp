@@ -58,7 +58,7 @@ class AfterFirstPaint final : public QObject {
 
 }  // namespace
 
-void QtDialogHost::show_modal(pagerprog::Form2& dialog) {
+void QtDialogHost::show_modal(pagerprog::ProgrammingDialog& dialog) {
     if (dialog.closed()) {
         return;
     }

@@ -12,7 +12,7 @@
 #include "editor/dialog_host.h"
 
 namespace pagerprog {
-class Form2;
+class ProgrammingDialog;
 }
 
 namespace pagerprog::ui {
@@ -24,7 +24,7 @@ class QtDialogHost final : public DialogHost {
   public:
     // Runs while the dialog is shown and its activation has returned with the dialog still
     // open (the auto-increase run waits); a test presses the buttons here.
-    using Activated = std::function<void(Form2& view, pagerprog::Form2& model)>;
+    using Activated = std::function<void(Form2& view, pagerprog::ProgrammingDialog& model)>;
 
     explicit QtDialogHost(QWidget* parent = nullptr) : parent_(parent) {}
 
@@ -33,7 +33,7 @@ class QtDialogHost final : public DialogHost {
     void set_messages(QtMessages* messages) { messages_ = messages; }
     void set_on_activated(Activated activated) { on_activated_ = std::move(activated); }
 
-    void show_modal(pagerprog::Form2& dialog) override;
+    void show_modal(pagerprog::ProgrammingDialog& dialog) override;
 
     // The dialog while one is shown, else null.
     Form2* current() const { return current_; }

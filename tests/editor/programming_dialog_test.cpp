@@ -47,7 +47,7 @@ class ProgrammingRuns : public ProgrammingRunTest {
 
 TEST_F(ProgrammingRuns, DialogIsBuiltInItsDesignState) {
     start();
-    Form2 dialog(PagerCommand::Write, link_, w(), messages_);
+    ProgrammingDialog dialog(PagerCommand::Write, link_, w(), messages_);
     struct Expected {
         const char* name;
         const char* text;
@@ -384,7 +384,7 @@ TEST_P(AutoIncrease, RaisesTheTickedCapcodesAfterEveryGoodWrite) {
     ASSERT_EQ(w().state().AutoIncrease2, c.auto2);
     write_mode();
 
-    host_.script = [&](Form2& dialog) {
+    host_.script = [&](ProgrammingDialog& dialog) {
         // Waiting: nothing written yet, the labels as ticked, both buttons ready.
         EXPECT_EQ(dialog.result(), RunResult::Waiting);
         EXPECT_TRUE(board_.commands().empty());
@@ -486,7 +486,7 @@ TEST_P(FailedWrite, RaisesNoCapcodeAndTheNextPressRetriesTheSame) {
     write_mode();
     const PagerImage image = w().image();
 
-    host_.script = [&](Form2& dialog) {
+    host_.script = [&](ProgrammingDialog& dialog) {
         board_.set_faults(GetParam().faults);
         ASSERT_TRUE(dialog.cmdWrite_Click());
         EXPECT_EQ(dialog.result(), RunResult::Failed);
@@ -535,7 +535,7 @@ TEST_P(RaiseBits, KeepTheEnableBitAndClearBits5And6) {
     ASSERT_EQ(ctl("txtAddr(0)").text, "1234567");
     w().state().image[8] = GetParam().first_byte;
 
-    host_.script = [&](Form2& dialog) { ASSERT_TRUE(dialog.cmdWrite_Click()); };
+    host_.script = [&](ProgrammingDialog& dialog) { ASSERT_TRUE(dialog.cmdWrite_Click()); };
     ASSERT_TRUE(w().menu("mnuWrite"));
 
     EXPECT_EQ(board_.pager()[8], GetParam().first_byte);
@@ -557,7 +557,7 @@ TEST_F(ProgrammingRuns, EmptyCapcodeBoxRaisesTheStoredCapcode) {
     write_mode();                          // leaving it empty stores nothing
     ASSERT_EQ(ctl("txtAddr(0)").text, "");
 
-    host_.script = [&](Form2& dialog) {
+    host_.script = [&](ProgrammingDialog& dialog) {
         ASSERT_TRUE(dialog.cmdWrite_Click());
         EXPECT_EQ(dialog.find("lblAuto1")->text, " 1st capcode : ");
     };
@@ -579,7 +579,7 @@ TEST_F(ProgrammingRuns, PressesAndCloseDuringAWriteAreRefused) {
     bool any_accepted = false;
     bool inside = false;
     pump_.during = [&] {
-        Form2* dialog = host_.current;
+        ProgrammingDialog* dialog = host_.current;
         if (inside || dialog == nullptr || !dialog->transfer_running())
             return;
         inside = true;
@@ -591,7 +591,7 @@ TEST_F(ProgrammingRuns, PressesAndCloseDuringAWriteAreRefused) {
         inside = false;
     };
 
-    host_.script = [&](Form2& dialog) {
+    host_.script = [&](ProgrammingDialog& dialog) {
         ASSERT_TRUE(dialog.cmdWrite_Click());
         EXPECT_GT(attempts, 0);
         EXPECT_FALSE(any_accepted);

@@ -70,7 +70,7 @@ class RecordingObserver final : public ModelObserver {
 // script while the dialog is open, then "Exit" if it is still open.
 class TestDialogHost final : public DialogHost {
   public:
-    void show_modal(Form2& dialog) override {
+    void show_modal(ProgrammingDialog& dialog) override {
         ++shown;
         current = &dialog;
         dialog.set_observer(&observer);
@@ -84,9 +84,9 @@ class TestDialogHost final : public DialogHost {
         current = nullptr;
     }
 
-    std::function<void(Form2&)> script;
+    std::function<void(ProgrammingDialog&)> script;
     RecordingObserver observer;
-    Form2* current = nullptr;
+    ProgrammingDialog* current = nullptr;
     int shown = 0;
 };
 

@@ -329,7 +329,7 @@ class LptRunsTest : public QObject {
         };
         std::vector<Step> steps;
         bool waiting_look = false;
-        rig->host().set_on_activated([&](ui::Form2& view, pagerprog::Form2&) {
+        rig->host().set_on_activated([&](ui::Form2& view, pagerprog::ProgrammingDialog&) {
             // Waiting for the first pager: the 1st capcode's label and both buttons.
             waiting_look = !view.lblAuto1()->isHidden() && view.lblAuto2()->isHidden() &&
                            !view.cmdWrite()->isHidden() && view.cmdWrite()->isEnabled() &&
@@ -379,7 +379,7 @@ class LptRunsTest : public QObject {
                 refused_while_writing = refused_while_writing || view->isVisible();
             }
         };
-        rig->host().set_on_activated([&](ui::Form2& view, pagerprog::Form2& model) {
+        rig->host().set_on_activated([&](ui::Form2& view, pagerprog::ProgrammingDialog& model) {
             QTest::mouseClick(view.cmdWrite(), Qt::LeftButton);
             QVERIFY(!model.closed());
             // Esc does nothing; the close box closes the waiting dialog.
