@@ -19,43 +19,21 @@
 #include "link/usb_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
+#include "support/recording_messages.h"
+#include "support/recording_status.h"
 
 namespace pagerprog {
 namespace {
 
 constexpr std::int16_t kPort = 40;
 
-struct Shown {
-    std::string text;
-    MessageIcon icon;
-    friend bool operator==(const Shown&, const Shown&) = default;
-};
-
-class RecordingMessages final : public Messages {
-  public:
-    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons) override {
-        shown.push_back({std::string(text), icon});
-        return MessageAnswer::Ok;
-    }
-    std::vector<Shown> shown;
-};
+using Shown = test::ShownMessage;
+using test::RecordingMessages;
+using test::RecordingStatus;
 
 class QtPump final : public EventPump {
   public:
     void pump() override { QCoreApplication::processEvents(); }
-};
-
-class RecordingStatus final : public LinkStatusView {
-  public:
-    void set_lblMsg(std::string_view text, std::uint32_t colour) override {
-        caption = std::string(text);
-        fore_colour = colour;
-    }
-    void set_mnuPager_enabled(bool enabled) override { pager_enabled = enabled; }
-    void set_Timer1_enabled(bool) override {}
-    std::string caption;
-    std::uint32_t fore_colour = 0x123456;
-    bool pager_enabled = true;
 };
 
 PagerImage patterned(std::uint8_t seed) {
