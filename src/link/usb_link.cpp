@@ -70,42 +70,45 @@ std::int16_t UsbLink::count_serial_ports() {
 
 // --- Waiting ------------------------------------------------------------------------
 
-void UsbLink::wait_ms(std::uint32_t ms) {
+UsbLink::Wait UsbLink::wait_until(std::uint32_t timeout_ms, int slice_bytes,
+                                  FailedSlice failed_slice,
+                                  const std::function<std::optional<Wait>()>& look) {
     const std::uint32_t start = clock_.milliseconds();
     for (;;) {
         const std::uint32_t elapsed = elapsed_ms(start, clock_.milliseconds());
-        if (elapsed >= ms) {
-            return;
+        if (const std::optional<Wait> seen = look()) {
+            return *seen;
         }
-        pump_.pump();
-        serial_.wait_input(UsbPort_, kNoReplyThatLong, std::min(kUsbPumpSliceMs, ms - elapsed));
-    }
-}
-
-UsbLink::Wait UsbLink::wait_for_byte(std::uint8_t wanted, std::uint32_t timeout_ms) {
-    const std::uint32_t start = clock_.milliseconds();
-    for (;;) {
-        // The time is taken before the look, so a byte that is there in time counts.
-        const std::uint32_t elapsed = elapsed_ms(start, clock_.milliseconds());
-        if (serial_.sio_getch(UsbPort_) == wanted) {
-            return Wait::Ready;
-        }
-        // Any other byte is dropped.
         if (elapsed >= timeout_ms) {
             return Wait::TimedOut;
         }
         pump_.pump();
         const std::uint32_t slice = std::min(kUsbPumpSliceMs, timeout_ms - elapsed);
-        if (serial_.wait_input(UsbPort_, 1, slice) < 0) {
+        if (serial_.wait_input(UsbPort_, slice_bytes, slice) < 0 &&
+            failed_slice == FailedSlice::Ends) {
             return Wait::Failed;
         }
     }
 }
 
+void UsbLink::wait_ms(std::uint32_t ms) {
+    // Every slice is a plain pause, also on a port that has failed.
+    wait_until(ms, kNoReplyThatLong, FailedSlice::Ignored, [] { return std::optional<Wait>(); });
+}
+
+UsbLink::Wait UsbLink::wait_for_byte(std::uint8_t wanted, std::uint32_t timeout_ms) {
+    return wait_until(timeout_ms, 1, FailedSlice::Ends, [&]() -> std::optional<Wait> {
+        // Any other byte is dropped.
+        if (serial_.sio_getch(UsbPort_) == wanted) {
+            return Wait::Ready;
+        }
+        return std::nullopt;
+    });
+}
+
 UsbLink::Wait UsbLink::wait_for_queue(int count, std::uint32_t timeout_ms) {
-    const std::uint32_t start = clock_.milliseconds();
-    for (;;) {
-        const std::uint32_t elapsed = elapsed_ms(start, clock_.milliseconds());
+    // A failed slice is seen by the next look at the queue.
+    return wait_until(timeout_ms, count, FailedSlice::Ignored, [&]() -> std::optional<Wait> {
         const int queued = serial_.sio_iqueue(UsbPort_);
         if (queued < 0) {
             return Wait::Failed;
@@ -113,12 +116,8 @@ UsbLink::Wait UsbLink::wait_for_queue(int count, std::uint32_t timeout_ms) {
         if (queued >= count) {
             return Wait::Ready;
         }
-        if (elapsed >= timeout_ms) {
-            return Wait::TimedOut;
-        }
-        pump_.pump();
-        serial_.wait_input(UsbPort_, count, std::min(kUsbPumpSliceMs, timeout_ms - elapsed));
-    }
+        return std::nullopt;
+    });
 }
 
 // --- Port -----------------------------------------------------------------------------
