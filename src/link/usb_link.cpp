@@ -298,7 +298,7 @@ bool UsbLink::read_blocks(int first, int last, int block) {
             TransferError_ = true;
             return false;
         }
-        std::copy_n(reply.begin() + 13, n, UsbReadBuffer_.begin() + first);
+        std::copy_n(reply.begin() + kUsbPayloadOffset, n, UsbReadBuffer_.begin() + first);
         first += block;
         if (from_zero) {
             for (int position = 0; position <= first; ++position) {
