@@ -187,10 +187,13 @@ bool UsbLink::find_usb_programmer() {
         try {
             answered = probe_port(request);
         } catch (...) {
-            // A port whose handling fails counts as silent; leave it closed.
+            // probe_port's calls into the serial library (sio_open to sio_read, and the
+            // trace around them) may throw, std::bad_alloc at least. A port whose
+            // handling fails counts as silent; leave it closed.
             try {
                 close_if_open();
             } catch (...) {
+                // sio_lstatus or sio_close threw as well: the port is given up.
             }
         }
         if (answered) {
@@ -218,10 +221,12 @@ bool UsbLink::lost_link(bool from_read) {
     try {
         close_if_open();
     } catch (...) {
+        // sio_lstatus or sio_close of the serial library threw: the port is given up.
     }
     try {
         SerialPortCount_ = count_serial_ports();
     } catch (...) {
+        // The port list's EnumValues (the registry or the port map) threw: no ports.
         SerialPortCount_ = 0;
     }
     UsbPort_ = -1;
@@ -256,6 +261,8 @@ bool UsbLink::usb_read(int first, int last, int block) {
     try {
         return read_blocks(first, last, block);
     } catch (...) {
+        // read_blocks' calls into the serial library, the progress view and the event
+        // pump, and its reply buffer, may throw (std::bad_alloc at least).
         return lost_link(true);
     }
 }
@@ -326,6 +333,8 @@ bool UsbLink::usb_write(std::span<const std::uint8_t> source, int first, int las
     try {
         return write_blocks(source, first, last, block);
     } catch (...) {
+        // write_blocks' calls into the serial library, the progress view and the event
+        // pump, and its request buffers, may throw (std::bad_alloc at least).
         return lost_link(false);
     }
 }
