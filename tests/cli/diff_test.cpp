@@ -58,6 +58,31 @@ TEST_F(DiffTest, DifferingControlsWithBothValuesThenTheBytes) {
     EXPECT_EQ(bytes[0].member("b")->number, 0x80);
 }
 
+// The JSON's layout, byte for byte: one member a line, each difference on a line of its own.
+TEST_F(DiffTest, JsonLayout) {
+    PagerImage other = fresh_image();
+    set_capcode_bytes(other, 1, 1000);
+    other[0x0C] |= 0x80;
+    make_table("a.tbl");
+    make_table("b.tbl", other);
+    make_table("c.tbl");
+    EXPECT_EQ(run({"diff", "a.tbl", "b.tbl", "--json"}).out,
+              "{\n"
+              "  \"equal\": false,\n"
+              "  \"controls\": [\n"
+              "    {\"name\": \"txtAddr(1)\", \"a\": \"1234567\", \"b\": \"0001000\"},\n"
+              "    {\"name\": \"chkCtl(11)\", \"a\": false, \"b\": true}\n"
+              "  ],\n"
+              "  \"bytes\": [\n"
+              "    {\"offset\": 12, \"a\": 18, \"b\": 128},\n"
+              "    {\"offset\": 13, \"a\": 214, \"b\": 3},\n"
+              "    {\"offset\": 14, \"a\": 135, \"b\": 232}\n"
+              "  ]\n"
+              "}\n");
+    EXPECT_EQ(run({"diff", "a.tbl", "c.tbl", "--json"}).out,
+              "{\n  \"equal\": true,\n  \"controls\": [],\n  \"bytes\": []\n}\n");
+}
+
 // Offsets 76 and 77 are not shown by the window, but the files still differ.
 TEST_F(DiffTest, RangeByteAloneMakesTheFilesDiffer) {
     make_table("a.tbl", fresh_image(), 3, 2);

@@ -200,6 +200,27 @@ TEST_F(ShowTest, TextListsEveryControlAndTheImage) {
     EXPECT_NE(r.out.find("(offset 76): 3, multiplier byte (offset 77): 2"), std::string::npos);
 }
 
+// The JSON's layout, byte for byte: one member a line, the hidden controls on one line.
+TEST_F(ShowTest, JsonLayout) {
+    make_table("gp.tbl", gp_image());
+    const std::string out = run({"show", "gp.tbl", "--json"}).out;
+    const std::string head = "{\n  \"image\": \"" + hex_of(gp_image()) +
+                             "\",\n  \"controls\": {\n"
+                             "    \"cboDefault\": \"130-180MHz-GP(RoHS)\",\n";
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_NE(out.find(",\n    \"cboBaud\": null,\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(",\n    \"chkPass\": true,\n"), std::string::npos) << out;
+    const std::string tail = ",\n    \"chkSave\": false\n  },\n  \"hidden\": [\"cboChannel\"]\n}\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+
+    make_table("uhf.tbl", uhf_image());
+    const std::string uhf = run({"show", "uhf.tbl", "--json"}).out;
+    EXPECT_NE(uhf.find("\n  },\n  \"hidden\": [\"cboChannel\", \"Combo1\"]\n}\n"),
+              std::string::npos)
+        << uhf;
+}
+
 TEST(JsonText, EscapesWhatJsonRequiresAndKeepsValidUtf8) {
     const struct {
         std::string text;
