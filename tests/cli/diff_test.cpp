@@ -15,11 +15,11 @@ TEST_F(DiffTest, EqualFiles) {
     EXPECT_EQ(r.out, "The files are equal.\n");
     const PagerctlRun j = run({"diff", "a.tbl", "b.tbl", "--json"});
     EXPECT_EQ(j.status, 0);
-    const auto json = JsonReader::parse(j.out);
+    const auto json = read_json(j.out);
     ASSERT_TRUE(json) << j.out;
-    EXPECT_TRUE(json->member("equal")->boolean);
-    EXPECT_TRUE(json->member("controls")->items.empty());
-    EXPECT_TRUE(json->member("bytes")->items.empty());
+    EXPECT_EQ(json->at("equal"), true);
+    EXPECT_EQ(json->at("controls"), Json::array());
+    EXPECT_EQ(json->at("bytes"), Json::array());
 }
 
 TEST_F(DiffTest, DifferingControlsWithBothValuesThenTheBytes) {
@@ -40,22 +40,22 @@ TEST_F(DiffTest, DifferingControlsWithBothValuesThenTheBytes) {
 
     const PagerctlRun j = run({"diff", "a.tbl", "b.tbl", "--json"});
     EXPECT_EQ(j.status, 1);
-    const auto json = JsonReader::parse(j.out);
+    const auto json = read_json(j.out);
     ASSERT_TRUE(json) << j.out;
-    EXPECT_FALSE(json->member("equal")->boolean);
-    const auto& controls = json->member("controls")->items;
+    EXPECT_EQ(json->at("equal"), false);
+    const Json& controls = json->at("controls");
     ASSERT_EQ(controls.size(), 2u);
-    EXPECT_EQ(controls[0].member("name")->string, "txtAddr(1)");
-    EXPECT_EQ(controls[0].member("a")->string, "1234567");
-    EXPECT_EQ(controls[0].member("b")->string, "0001000");
-    EXPECT_EQ(controls[1].member("name")->string, "chkCtl(11)");
-    EXPECT_FALSE(controls[1].member("a")->boolean);
-    EXPECT_TRUE(controls[1].member("b")->boolean);
-    const auto& bytes = json->member("bytes")->items;
+    EXPECT_EQ(controls[0].at("name"), "txtAddr(1)");
+    EXPECT_EQ(controls[0].at("a"), "1234567");
+    EXPECT_EQ(controls[0].at("b"), "0001000");
+    EXPECT_EQ(controls[1].at("name"), "chkCtl(11)");
+    EXPECT_EQ(controls[1].at("a"), false);
+    EXPECT_EQ(controls[1].at("b"), true);
+    const Json& bytes = json->at("bytes");
     ASSERT_EQ(bytes.size(), 3u);
-    EXPECT_EQ(bytes[0].member("offset")->number, 12);
-    EXPECT_EQ(bytes[0].member("a")->number, 0x12);
-    EXPECT_EQ(bytes[0].member("b")->number, 0x80);
+    EXPECT_EQ(bytes[0].at("offset"), 12);
+    EXPECT_EQ(bytes[0].at("a"), 0x12);
+    EXPECT_EQ(bytes[0].at("b"), 0x80);
 }
 
 // The JSON's layout, byte for byte: one member a line, each difference on a line of its own.
