@@ -66,22 +66,16 @@ int diff_command(std::span<const std::string> args, CliIo& io) {
     const bool equal = controls.empty() && bytes.empty();
 
     if (parsed.has("--json")) {
-        io.out << "{\n  \"equal\": " << (equal ? "true" : "false") << ",\n  \"controls\": [";
-        bool first = true;
-        for (const ControlDifference& d : controls) {
-            io.out << (first ? "\n" : ",\n") << "    {\"name\": " << json_string(d.a->name)
-                   << ", \"a\": " << d.a->json() << ", \"b\": " << d.b->json() << "}";
-            first = false;
-        }
-        io.out << (controls.empty() ? "" : "\n  ") << "],\n  \"bytes\": [";
-        first = true;
+        nlohmann::ordered_json control_list = nlohmann::ordered_json::array();
+        for (const ControlDifference& d : controls)
+            control_list.push_back({{"name", d.a->name}, {"a", d.a->json()}, {"b", d.b->json()}});
+        nlohmann::ordered_json byte_list = nlohmann::ordered_json::array();
         for (std::size_t offset : bytes) {
-            io.out << (first ? "\n" : ",\n") << "    {\"offset\": " << offset
-                   << ", \"a\": " << int{a.file_bytes[offset]}
-                   << ", \"b\": " << int{b.file_bytes[offset]} << "}";
-            first = false;
+            byte_list.push_back({{"offset", offset},
+                                 {"a", int{a.file_bytes[offset]}},
+                                 {"b", int{b.file_bytes[offset]}}});
         }
-        io.out << (bytes.empty() ? "" : "\n  ") << "]\n}\n";
+        write_json(io.out, {{"equal", equal}, {"controls", control_list}, {"bytes", byte_list}});
     } else if (equal) {
         io.out << "The files are equal.\n";
     } else {

@@ -1,99 +1,81 @@
 #include "cli/json_text.h"
 
-#include <cstdio>
-
 namespace pagerprog::cli {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at the start of `s`, 0 when it is not one.
-std::size_t utf8_sequence(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned min_second = 0x80;
-    unsigned max_second = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            min_second = 0xA0;  // no overlong forms
-        if (lead == 0xED)
-            max_second = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            min_second = 0x90;
-        if (lead == 0xF4)
-            max_second = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
+using Json = nlohmann::ordered_json;
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
     }
-    if (s.size() < length)
-        return 0;
-    if (byte(1) < min_second || byte(1) > max_second)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
+}
+
+// Spread one member or element a line (see the header).
+bool spread(const Json& value, int depth) {
+    if (depth >= 2 || value.empty()) {
+        return false;
     }
-    return length;
+    if (value.is_object()) {
+        return true;
+    }
+    for (const Json& item : value) {
+        if (item.is_structured()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void write_value(std::ostream& out, const Json& value, int depth) {
+    if (value.is_string()) {
+        out << json_string(value.get_ref<const std::string&>());
+        return;
+    }
+    if (!value.is_structured()) {
+        out << value.dump();  // numbers, true, false, null
+        return;
+    }
+    const bool object = value.is_object();
+    const bool lines = spread(value, depth);
+    const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    out << (object ? '{' : '[');
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        out << (first ? "" : ",");
+        if (lines) {
+            out << '\n' << indent;
+        } else if (!first) {
+            out << ' ';
+        }
+        if (object) {
+            out << json_string(it.key()) << ": ";
+        }
+        write_value(out, it.value(), depth + 1);
+        first = false;
+    }
+    if (lines) {
+        out << '\n' << std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    }
+    out << (object ? '}' : ']');
 }
 
 }  // namespace
 
 std::string json_string(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t n = utf8_sequence(text.substr(i));
-            if (n == 0) {
-                out += "\\ufffd";
-                ++i;
-            } else {
-                out.append(text.substr(i, n));
-                i += n;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-                break;
-        }
-        ++i;
-    }
-    out += '"';
+    std::string out = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    // nlohmann-json leaves DEL and U+FFFD as they are; pagerctl has always escaped them,
+    // so a replaced byte stays visible in the text.
+    replace_all(out, "\x7F", "\\u007f");
+    replace_all(out, "\xEF\xBF\xBD", "\\ufffd");
     return out;
+}
+
+void write_json(std::ostream& out, const Json& document) {
+    write_value(out, document, 0);
+    out << '\n';
 }
 
 }  // namespace pagerprog::cli

@@ -16,21 +16,15 @@ namespace {
 constexpr std::array<OptionRule, 1> kShowOptions{{{"--json", OptionValue::None}}};
 
 void print_json(const TableView& view, std::ostream& out) {
-    out << "{\n  \"image\": \"" << hex_digits(view.image) << "\",\n  \"controls\": {";
-    bool first = true;
+    nlohmann::ordered_json controls = nlohmann::ordered_json::object();
+    nlohmann::ordered_json hidden = nlohmann::ordered_json::array();
     for (const ShownValue& v : view.controls) {
-        out << (first ? "\n" : ",\n") << "    " << json_string(v.name) << ": " << v.json();
-        first = false;
+        controls[v.name] = v.json();
+        if (!v.visible)
+            hidden.push_back(v.name);
     }
-    out << "\n  },\n  \"hidden\": [";
-    first = true;
-    for (const ShownValue& v : view.controls) {
-        if (v.visible)
-            continue;
-        out << (first ? "" : ", ") << json_string(v.name);
-        first = false;
-    }
-    out << "]\n}\n";
+    write_json(out,
+               {{"image", hex_digits(view.image)}, {"controls", controls}, {"hidden", hidden}});
 }
 
 void print_text(const std::filesystem::path& file, const TableView& view, std::ostream& out) {

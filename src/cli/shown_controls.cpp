@@ -41,16 +41,16 @@ std::string ShownValue::display() const {
     return "\"" + text + "\"";
 }
 
-std::string ShownValue::json() const {
+nlohmann::ordered_json ShownValue::json() const {
     switch (kind) {
         case ShownKind::Check:
-            return checked ? "true" : "false";
+            return checked;
         case ShownKind::List:
-            return entry ? json_string(*entry) : "null";
+            return entry ? nlohmann::ordered_json(*entry) : nlohmann::ordered_json();
         case ShownKind::Text:
             break;
     }
-    return json_string(text);
+    return text;
 }
 
 std::vector<ShownValue> shown_values(const MainWindow& window) {

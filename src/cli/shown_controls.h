@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,7 +96,7 @@ struct ShownValue {
     // The value as it reads in a listing: true/false, "text", or (none).
     std::string display() const;
     // The value as a JSON value: true/false, the entry's text or null, the text.
-    std::string json() const;
+    nlohmann::ordered_json json() const;
     friend bool operator==(const ShownValue& a, const ShownValue& b) {
         return a.kind == b.kind && a.checked == b.checked && a.entry == b.entry && a.text == b.text;
     }

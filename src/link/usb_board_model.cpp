@@ -5,6 +5,14 @@
 
 namespace pagerprog {
 
+namespace {
+
+// Where the length and the payload sit in the part of a frame that follows the name.
+constexpr std::size_t kLengthAt = kUsbLengthOffset - kUsbNameLength;
+constexpr std::size_t kPayloadAt = kUsbPayloadOffset - kUsbNameLength;
+
+}  // namespace
+
 UsbBoardModel::UsbBoardModel() = default;
 
 void UsbBoardModel::set_faults(const UsbBoardFaults& faults) {
@@ -43,7 +51,8 @@ std::vector<std::uint8_t> UsbBoardModel::receive(std::uint8_t byte, std::int64_t
     }
     frame_.push_back(byte);
     // command (2), length (1), payload, sum (2)
-    if (frame_.size() < 3 || frame_.size() < 3 + std::size_t{frame_[2]} + 2) {
+    if (frame_.size() <= kLengthAt ||
+        frame_.size() < kPayloadAt + std::size_t{frame_[kLengthAt]} + 2) {
         return {};
     }
     std::vector<std::uint8_t> out = answer();
@@ -86,8 +95,8 @@ std::vector<std::uint8_t> UsbBoardModel::answer() {
         return {};
     }
     const std::string command{static_cast<char>(frame_[0]), static_cast<char>(frame_[1])};
-    const std::size_t length = frame_[2];
-    const std::uint8_t* payload = frame_.data() + 3;
+    const std::size_t length = frame_[kLengthAt];
+    const std::uint8_t* payload = frame_.data() + kPayloadAt;
 
     std::vector<std::uint8_t> out;
     if (command == "5R") {

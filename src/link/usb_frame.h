@@ -15,7 +15,9 @@
 namespace pagerprog {
 
 inline constexpr std::size_t kUsbNameLength = 10;
-inline constexpr std::size_t kUsbSumStart = 10;       // first byte the sum covers
+inline constexpr std::size_t kUsbSumStart = 10;       // the command, first byte the sum covers
+inline constexpr std::size_t kUsbLengthOffset = 12;   // the payload length L
+inline constexpr std::size_t kUsbPayloadOffset = 13;  // the first payload byte
 inline constexpr std::size_t kUsbFrameOverhead = 15;  // name, command, length, sum
 inline constexpr std::size_t kUsbRequestLength = 18;  // identify and read requests
 inline constexpr std::size_t kUsbProbeReplyLength = 17;

@@ -70,42 +70,45 @@ std::int16_t UsbLink::count_serial_ports() {
 
 // --- Waiting ------------------------------------------------------------------------
 
-void UsbLink::wait_ms(std::uint32_t ms) {
+UsbLink::Wait UsbLink::wait_until(std::uint32_t timeout_ms, int slice_bytes,
+                                  FailedSlice failed_slice,
+                                  const std::function<std::optional<Wait>()>& look) {
     const std::uint32_t start = clock_.milliseconds();
     for (;;) {
         const std::uint32_t elapsed = elapsed_ms(start, clock_.milliseconds());
-        if (elapsed >= ms) {
-            return;
+        if (const std::optional<Wait> seen = look()) {
+            return *seen;
         }
-        pump_.pump();
-        serial_.wait_input(UsbPort_, kNoReplyThatLong, std::min(kUsbPumpSliceMs, ms - elapsed));
-    }
-}
-
-UsbLink::Wait UsbLink::wait_for_byte(std::uint8_t wanted, std::uint32_t timeout_ms) {
-    const std::uint32_t start = clock_.milliseconds();
-    for (;;) {
-        // The time is taken before the look, so a byte that is there in time counts.
-        const std::uint32_t elapsed = elapsed_ms(start, clock_.milliseconds());
-        if (serial_.sio_getch(UsbPort_) == wanted) {
-            return Wait::Ready;
-        }
-        // Any other byte is dropped.
         if (elapsed >= timeout_ms) {
             return Wait::TimedOut;
         }
         pump_.pump();
         const std::uint32_t slice = std::min(kUsbPumpSliceMs, timeout_ms - elapsed);
-        if (serial_.wait_input(UsbPort_, 1, slice) < 0) {
+        if (serial_.wait_input(UsbPort_, slice_bytes, slice) < 0 &&
+            failed_slice == FailedSlice::Ends) {
             return Wait::Failed;
         }
     }
 }
 
+void UsbLink::wait_ms(std::uint32_t ms) {
+    // Every slice is a plain pause, also on a port that has failed.
+    wait_until(ms, kNoReplyThatLong, FailedSlice::Ignored, [] { return std::optional<Wait>(); });
+}
+
+UsbLink::Wait UsbLink::wait_for_byte(std::uint8_t wanted, std::uint32_t timeout_ms) {
+    return wait_until(timeout_ms, 1, FailedSlice::Ends, [&]() -> std::optional<Wait> {
+        // Any other byte is dropped.
+        if (serial_.sio_getch(UsbPort_) == wanted) {
+            return Wait::Ready;
+        }
+        return std::nullopt;
+    });
+}
+
 UsbLink::Wait UsbLink::wait_for_queue(int count, std::uint32_t timeout_ms) {
-    const std::uint32_t start = clock_.milliseconds();
-    for (;;) {
-        const std::uint32_t elapsed = elapsed_ms(start, clock_.milliseconds());
+    // A failed slice is seen by the next look at the queue.
+    return wait_until(timeout_ms, count, FailedSlice::Ignored, [&]() -> std::optional<Wait> {
         const int queued = serial_.sio_iqueue(UsbPort_);
         if (queued < 0) {
             return Wait::Failed;
@@ -113,12 +116,8 @@ UsbLink::Wait UsbLink::wait_for_queue(int count, std::uint32_t timeout_ms) {
         if (queued >= count) {
             return Wait::Ready;
         }
-        if (elapsed >= timeout_ms) {
-            return Wait::TimedOut;
-        }
-        pump_.pump();
-        serial_.wait_input(UsbPort_, count, std::min(kUsbPumpSliceMs, timeout_ms - elapsed));
-    }
+        return std::nullopt;
+    });
 }
 
 // --- Port -----------------------------------------------------------------------------
@@ -188,10 +187,13 @@ bool UsbLink::find_usb_programmer() {
         try {
             answered = probe_port(request);
         } catch (...) {
-            // A port whose handling fails counts as silent; leave it closed.
+            // probe_port's calls into the serial library (sio_open to sio_read, and the
+            // trace around them) may throw, std::bad_alloc at least. A port whose
+            // handling fails counts as silent; leave it closed.
             try {
                 close_if_open();
             } catch (...) {
+                // sio_lstatus or sio_close threw as well: the port is given up.
             }
         }
         if (answered) {
@@ -219,10 +221,12 @@ bool UsbLink::lost_link(bool from_read) {
     try {
         close_if_open();
     } catch (...) {
+        // sio_lstatus or sio_close of the serial library threw: the port is given up.
     }
     try {
         SerialPortCount_ = count_serial_ports();
     } catch (...) {
+        // The port list's EnumValues (the registry or the port map) threw: no ports.
         SerialPortCount_ = 0;
     }
     UsbPort_ = -1;
@@ -257,6 +261,8 @@ bool UsbLink::usb_read(int first, int last, int block) {
     try {
         return read_blocks(first, last, block);
     } catch (...) {
+        // read_blocks' calls into the serial library, the progress view and the event
+        // pump, and its reply buffer, may throw (std::bad_alloc at least).
         return lost_link(true);
     }
 }
@@ -299,7 +305,7 @@ bool UsbLink::read_blocks(int first, int last, int block) {
             TransferError_ = true;
             return false;
         }
-        std::copy_n(reply.begin() + 13, n, UsbReadBuffer_.begin() + first);
+        std::copy_n(reply.begin() + kUsbPayloadOffset, n, UsbReadBuffer_.begin() + first);
         first += block;
         if (from_zero) {
             for (int position = 0; position <= first; ++position) {
@@ -327,6 +333,8 @@ bool UsbLink::usb_write(std::span<const std::uint8_t> source, int first, int las
     try {
         return write_blocks(source, first, last, block);
     } catch (...) {
+        // write_blocks' calls into the serial library, the progress view and the event
+        // pump, and its request buffers, may throw (std::bad_alloc at least).
         return lost_link(false);
     }
 }

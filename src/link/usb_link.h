@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -116,7 +117,17 @@ class UsbLink final : public ProgrammerLink {
 
   private:
     enum class Wait { Ready, TimedOut, Failed };
+    // Whether a slice whose wait on the port fails (wait_input negative) ends the wait as
+    // Failed, or the wait goes on to its next look.
+    enum class FailedSlice { Ends, Ignored };
 
+    // The link's one wait loop. Reads the clock, then lets `look` decide: Ready or Failed
+    // end the wait, nothing goes on. After `timeout_ms` it ends as TimedOut; otherwise
+    // window events run once and the port is waited on for one slice (kUsbPumpSliceMs at
+    // most, less when the time-out is nearer, shorter when `slice_bytes` bytes arrive).
+    // The time is taken before the look, so what is there in time counts.
+    Wait wait_until(std::uint32_t timeout_ms, int slice_bytes, FailedSlice failed_slice,
+                    const std::function<std::optional<Wait>()>& look);
     bool probe_port(const std::vector<std::uint8_t>& request);
     Wait wait_for_byte(std::uint8_t wanted, std::uint32_t timeout_ms);
     Wait wait_for_queue(int count, std::uint32_t timeout_ms);

@@ -15,11 +15,11 @@ TEST_F(DiffTest, EqualFiles) {
     EXPECT_EQ(r.out, "The files are equal.\n");
     const PagerctlRun j = run({"diff", "a.tbl", "b.tbl", "--json"});
     EXPECT_EQ(j.status, 0);
-    const auto json = JsonReader::parse(j.out);
+    const auto json = read_json(j.out);
     ASSERT_TRUE(json) << j.out;
-    EXPECT_TRUE(json->member("equal")->boolean);
-    EXPECT_TRUE(json->member("controls")->items.empty());
-    EXPECT_TRUE(json->member("bytes")->items.empty());
+    EXPECT_EQ(json->at("equal"), true);
+    EXPECT_EQ(json->at("controls"), Json::array());
+    EXPECT_EQ(json->at("bytes"), Json::array());
 }
 
 TEST_F(DiffTest, DifferingControlsWithBothValuesThenTheBytes) {
@@ -40,22 +40,47 @@ TEST_F(DiffTest, DifferingControlsWithBothValuesThenTheBytes) {
 
     const PagerctlRun j = run({"diff", "a.tbl", "b.tbl", "--json"});
     EXPECT_EQ(j.status, 1);
-    const auto json = JsonReader::parse(j.out);
+    const auto json = read_json(j.out);
     ASSERT_TRUE(json) << j.out;
-    EXPECT_FALSE(json->member("equal")->boolean);
-    const auto& controls = json->member("controls")->items;
+    EXPECT_EQ(json->at("equal"), false);
+    const Json& controls = json->at("controls");
     ASSERT_EQ(controls.size(), 2u);
-    EXPECT_EQ(controls[0].member("name")->string, "txtAddr(1)");
-    EXPECT_EQ(controls[0].member("a")->string, "1234567");
-    EXPECT_EQ(controls[0].member("b")->string, "0001000");
-    EXPECT_EQ(controls[1].member("name")->string, "chkCtl(11)");
-    EXPECT_FALSE(controls[1].member("a")->boolean);
-    EXPECT_TRUE(controls[1].member("b")->boolean);
-    const auto& bytes = json->member("bytes")->items;
+    EXPECT_EQ(controls[0].at("name"), "txtAddr(1)");
+    EXPECT_EQ(controls[0].at("a"), "1234567");
+    EXPECT_EQ(controls[0].at("b"), "0001000");
+    EXPECT_EQ(controls[1].at("name"), "chkCtl(11)");
+    EXPECT_EQ(controls[1].at("a"), false);
+    EXPECT_EQ(controls[1].at("b"), true);
+    const Json& bytes = json->at("bytes");
     ASSERT_EQ(bytes.size(), 3u);
-    EXPECT_EQ(bytes[0].member("offset")->number, 12);
-    EXPECT_EQ(bytes[0].member("a")->number, 0x12);
-    EXPECT_EQ(bytes[0].member("b")->number, 0x80);
+    EXPECT_EQ(bytes[0].at("offset"), 12);
+    EXPECT_EQ(bytes[0].at("a"), 0x12);
+    EXPECT_EQ(bytes[0].at("b"), 0x80);
+}
+
+// The JSON's layout, byte for byte: one member a line, each difference on a line of its own.
+TEST_F(DiffTest, JsonLayout) {
+    PagerImage other = fresh_image();
+    set_capcode_bytes(other, 1, 1000);
+    other[0x0C] |= 0x80;
+    make_table("a.tbl");
+    make_table("b.tbl", other);
+    make_table("c.tbl");
+    EXPECT_EQ(run({"diff", "a.tbl", "b.tbl", "--json"}).out,
+              "{\n"
+              "  \"equal\": false,\n"
+              "  \"controls\": [\n"
+              "    {\"name\": \"txtAddr(1)\", \"a\": \"1234567\", \"b\": \"0001000\"},\n"
+              "    {\"name\": \"chkCtl(11)\", \"a\": false, \"b\": true}\n"
+              "  ],\n"
+              "  \"bytes\": [\n"
+              "    {\"offset\": 12, \"a\": 18, \"b\": 128},\n"
+              "    {\"offset\": 13, \"a\": 214, \"b\": 3},\n"
+              "    {\"offset\": 14, \"a\": 135, \"b\": 232}\n"
+              "  ]\n"
+              "}\n");
+    EXPECT_EQ(run({"diff", "a.tbl", "c.tbl", "--json"}).out,
+              "{\n  \"equal\": true,\n  \"controls\": [],\n  \"bytes\": []\n}\n");
 }
 
 // Offsets 76 and 77 are not shown by the window, but the files still differ.

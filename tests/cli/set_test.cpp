@@ -8,13 +8,13 @@ namespace {
 class SetTest : public CliTest {
   protected:
     // The controls `show --json` reports for `file`.
-    JsonValue controls_of(const std::string& file) {
+    Json controls_of(const std::string& file) {
         const PagerctlRun r = run({"show", file, "--json"});
         EXPECT_EQ(r.status, 0) << r.err;
-        const auto json = JsonReader::parse(r.out);
-        if (!json || json->member("controls") == nullptr)
+        const auto json = read_json(r.out);
+        if (!json || !json->contains("controls"))
             return {};
-        return *json->member("controls");
+        return json->at("controls");
     }
 };
 
@@ -45,12 +45,12 @@ TEST_F(SetTest, EditsAreMadeInOrderAndSaved) {
     // The range position and multiplier of the window at the save.
     EXPECT_EQ(bytes_of(path("a.tbl"))[76], 1);
     EXPECT_EQ(bytes_of(path("a.tbl"))[77], 3);
-    const JsonValue controls = controls_of("a.tbl");
-    EXPECT_EQ(controls.member("txtAddr(0)")->string, "0001234");
-    EXPECT_EQ(controls.member("txtLogo")->string, "12-U");
-    EXPECT_EQ(controls.member("txtPass")->string, "0042");
-    EXPECT_EQ(controls.member("txtFreq")->string, "45401000");
-    EXPECT_EQ(controls.member("cboBaud")->string, " 512 bps");
+    const Json controls = controls_of("a.tbl");
+    EXPECT_EQ(controls.at("txtAddr(0)"), "0001234");
+    EXPECT_EQ(controls.at("txtLogo"), "12-U");
+    EXPECT_EQ(controls.at("txtPass"), "0042");
+    EXPECT_EQ(controls.at("txtFreq"), "45401000");
+    EXPECT_EQ(controls.at("cboBaud"), " 512 bps");
 }
 
 TEST_F(SetTest, EmptyingBoxes) {
@@ -144,13 +144,13 @@ TEST_F(SetTest, FrequencyModificationBoxShowsWhatTheGpListStored) {
     PagerImage image = image_of(path("gp.tbl"));
     EXPECT_EQ(image[0x20] & 0x40, 0);
     EXPECT_EQ(image[0x37], 0x10);  // the 6.25 kHz step of the pick
-    EXPECT_EQ(controls_of("gp.tbl").member("chkCtl(1)")->boolean, false);
+    EXPECT_EQ(controls_of("gp.tbl").at("chkCtl(1)"), false);
 
     const PagerctlRun kept = run({"set", "gp.tbl", "Combo1=5KHz"});
     ASSERT_EQ(kept.status, 0) << kept.err;
     image = image_of(path("gp.tbl"));
     EXPECT_EQ(image[0x20] & 0x40, 0x40);
-    EXPECT_EQ(controls_of("gp.tbl").member("chkCtl(1)")->boolean, true);
+    EXPECT_EQ(controls_of("gp.tbl").at("chkCtl(1)"), true);
 }
 
 TEST_F(SetTest, AssignmentsThatCanNeverWorkAreUsageErrors) {
@@ -186,11 +186,11 @@ TEST_F(SetTest, ListAndCheckValues) {
     const PagerctlRun r =
         run({"set", "a.tbl", "cboBaud=512 bps", "chkSave=1", "chkCtl(10)=false", "cboORC=Disable"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const JsonValue controls = controls_of("a.tbl");
-    EXPECT_EQ(controls.member("cboBaud")->string, " 512 bps");
-    EXPECT_TRUE(controls.member("chkSave")->boolean);
-    EXPECT_FALSE(controls.member("chkCtl(10)")->boolean);
-    EXPECT_EQ(controls.member("cboORC")->string, "Disable");
+    const Json controls = controls_of("a.tbl");
+    EXPECT_EQ(controls.at("cboBaud"), " 512 bps");
+    EXPECT_EQ(controls.at("chkSave"), true);
+    EXPECT_EQ(controls.at("chkCtl(10)"), false);
+    EXPECT_EQ(controls.at("cboORC"), "Disable");
     const PagerImage image = image_of(path("a.tbl"));
     EXPECT_EQ(image[0x1D], 0x0E);
     EXPECT_EQ(image[0x08] & 0x80, 0);
@@ -203,7 +203,7 @@ TEST_F(SetTest, PickingTheRangeAlreadyShownKeepsTheFrequency) {
     ASSERT_EQ(run({"set", "a.tbl", "txtFreq=16000000"}).status, 0);
     const PagerctlRun r = run({"set", "a.tbl", "cboDefault=137-175MHz"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(controls_of("a.tbl").member("txtFreq")->string, "16000000");
+    EXPECT_EQ(controls_of("a.tbl").at("txtFreq"), "16000000");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(ShowTest, JsonAgreesWithTheWindowModel) {
         const fs::path file = make_table(c.name, c.image);
         const PagerctlRun r = run({"show", c.name, "--json"});
         ASSERT_EQ(r.status, 0) << c.name << r.err;
-        const auto json = JsonReader::parse(r.out);
+        const auto json = read_json(r.out);
         ASSERT_TRUE(json) << c.name << "\n" << r.out;
 
         cli::TempDir app_dir;
@@ -115,35 +115,35 @@ TEST_F(ShowTest, JsonAgreesWithTheWindowModel) {
         window.menu("mnuOpen");
         ASSERT_EQ(messages.count, 0) << c.name;
 
-        ASSERT_NE(json->member("image"), nullptr);
-        EXPECT_EQ(json->member("image")->string, hex_of(c.image)) << c.name;
-        EXPECT_EQ(json->member("image")->string, hex_of(window.image())) << c.name;
-        const JsonValue* controls = json->member("controls");
-        ASSERT_NE(controls, nullptr);
-        ASSERT_EQ(controls->members.size(), kReportedNames.size()) << c.name;
+        ASSERT_TRUE(json->contains("image"));
+        EXPECT_EQ(json->at("image"), hex_of(c.image)) << c.name;
+        EXPECT_EQ(json->at("image"), hex_of(window.image())) << c.name;
+        ASSERT_TRUE(json->contains("controls"));
+        const Json& controls = json->at("controls");
+        ASSERT_EQ(controls.size(), kReportedNames.size()) << c.name;
         for (const std::string& name : kReportedNames) {
-            const JsonValue* shown = controls->member(name);
             const Control* control = window.find(name);
-            ASSERT_NE(shown, nullptr) << c.name << " " << name;
+            ASSERT_TRUE(controls.contains(name)) << c.name << " " << name;
+            const Json& shown = controls.at(name);
             ASSERT_NE(control, nullptr) << name;
             switch (control->kind) {
                 case ControlKind::CheckBox:
-                    ASSERT_EQ(shown->kind, JsonValue::Kind::Bool) << c.name << " " << name;
-                    EXPECT_EQ(shown->boolean, control->checked) << c.name << " " << name;
+                    ASSERT_TRUE(shown.is_boolean()) << c.name << " " << name;
+                    EXPECT_EQ(shown, control->checked) << c.name << " " << name;
                     break;
                 case ControlKind::List:
                     if (control->selected < 0) {
-                        EXPECT_EQ(shown->kind, JsonValue::Kind::Null) << c.name << " " << name;
+                        EXPECT_TRUE(shown.is_null()) << c.name << " " << name;
                     } else {
-                        ASSERT_EQ(shown->kind, JsonValue::Kind::String) << c.name << " " << name;
-                        EXPECT_EQ(shown->string,
+                        ASSERT_TRUE(shown.is_string()) << c.name << " " << name;
+                        EXPECT_EQ(shown,
                                   control->entries[static_cast<std::size_t>(control->selected)])
                             << c.name << " " << name;
                     }
                     break;
                 default:
-                    ASSERT_EQ(shown->kind, JsonValue::Kind::String) << c.name << " " << name;
-                    EXPECT_EQ(shown->string, control->text) << c.name << " " << name;
+                    ASSERT_TRUE(shown.is_string()) << c.name << " " << name;
+                    EXPECT_EQ(shown, control->text) << c.name << " " << name;
                     break;
             }
         }
@@ -154,24 +154,24 @@ TEST_F(ShowTest, JsonOfTheUnusualCorners) {
     make_table("gp.tbl", gp_image());
     const PagerctlRun r = run({"show", "gp.tbl", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto json = JsonReader::parse(r.out);
+    const auto json = read_json(r.out);
     ASSERT_TRUE(json);
-    const JsonValue& controls = *json->member("controls");
-    EXPECT_EQ(controls.member("cboDefault")->string, "130-180MHz-GP(RoHS)");
-    EXPECT_EQ(controls.member("lblPLLR")->string, "41788");
-    EXPECT_EQ(controls.member("lblCHANNEL")->string, "2.5KHz");
-    EXPECT_EQ(controls.member("txtAddr(0)")->string, "8388607");
-    EXPECT_EQ(controls.member("cboBaud")->kind, JsonValue::Kind::Null);
-    EXPECT_EQ(controls.member("txtLock1")->string, "4");
-    EXPECT_EQ(controls.member("txtLogo")->string, "1 2-");
-    EXPECT_EQ(controls.member("cboSLC")->string, "240 sec");
-    EXPECT_EQ(controls.member("cboORC")->string, "5 min");
-    EXPECT_TRUE(controls.member("chkPass")->boolean);
-    EXPECT_EQ(controls.member("txtControl(0)")->string, "05");
+    const Json& controls = json->at("controls");
+    EXPECT_EQ(controls.at("cboDefault"), "130-180MHz-GP(RoHS)");
+    EXPECT_EQ(controls.at("lblPLLR"), "41788");
+    EXPECT_EQ(controls.at("lblCHANNEL"), "2.5KHz");
+    EXPECT_EQ(controls.at("txtAddr(0)"), "8388607");
+    EXPECT_TRUE(controls.at("cboBaud").is_null());
+    EXPECT_EQ(controls.at("txtLock1"), "4");
+    EXPECT_EQ(controls.at("txtLogo"), "1 2-");
+    EXPECT_EQ(controls.at("cboSLC"), "240 sec");
+    EXPECT_EQ(controls.at("cboORC"), "5 min");
+    EXPECT_EQ(controls.at("chkPass"), true);
+    EXPECT_EQ(controls.at("txtControl(0)"), "05");
     // In the GP range the 137-175MHz list lies behind the GP list.
     std::vector<std::string> hidden;
-    for (const JsonValue& item : json->member("hidden")->items)
-        hidden.push_back(item.string);
+    for (const Json& item : json->at("hidden"))
+        hidden.push_back(item.get<std::string>());
     EXPECT_EQ(hidden, std::vector<std::string>{"cboChannel"});
 }
 
@@ -200,6 +200,27 @@ TEST_F(ShowTest, TextListsEveryControlAndTheImage) {
     EXPECT_NE(r.out.find("(offset 76): 3, multiplier byte (offset 77): 2"), std::string::npos);
 }
 
+// The JSON's layout, byte for byte: one member a line, the hidden controls on one line.
+TEST_F(ShowTest, JsonLayout) {
+    make_table("gp.tbl", gp_image());
+    const std::string out = run({"show", "gp.tbl", "--json"}).out;
+    const std::string head = "{\n  \"image\": \"" + hex_of(gp_image()) +
+                             "\",\n  \"controls\": {\n"
+                             "    \"cboDefault\": \"130-180MHz-GP(RoHS)\",\n";
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_NE(out.find(",\n    \"cboBaud\": null,\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(",\n    \"chkPass\": true,\n"), std::string::npos) << out;
+    const std::string tail = ",\n    \"chkSave\": false\n  },\n  \"hidden\": [\"cboChannel\"]\n}\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+
+    make_table("uhf.tbl", uhf_image());
+    const std::string uhf = run({"show", "uhf.tbl", "--json"}).out;
+    EXPECT_NE(uhf.find("\n  },\n  \"hidden\": [\"cboChannel\", \"Combo1\"]\n}\n"),
+              std::string::npos)
+        << uhf;
+}
+
 TEST(JsonText, EscapesWhatJsonRequiresAndKeepsValidUtf8) {
     const struct {
         std::string text;
@@ -216,7 +237,7 @@ TEST(JsonText, EscapesWhatJsonRequiresAndKeepsValidUtf8) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cli::json_string(c.text), c.json);
-        EXPECT_TRUE(JsonReader::parse(cli::json_string(c.text))) << c.json;
+        EXPECT_TRUE(read_json(cli::json_string(c.text))) << c.json;
     }
 }
 

@@ -14,46 +14,12 @@
 #include <vector>
 
 #include "editor/main_window.h"
+#include "support/counting_pump.h"
+#include "support/recording_messages.h"
 
 namespace pagerprog::test {
 
 namespace fs = std::filesystem;
-
-struct ShownMessage {
-    std::string text;
-    MessageIcon icon;
-    MessageButtons buttons;
-};
-
-class RecordingMessages final : public Messages {
-  public:
-    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons buttons) override {
-        shown.push_back({std::string(text), icon, buttons});
-        if (buttons == MessageButtons::YesNo) {
-            if (answers.empty())
-                return MessageAnswer::No;
-            const MessageAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return MessageAnswer::Ok;
-    }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const auto& m : shown)
-            out.push_back(m.text);
-        return out;
-    }
-
-    std::vector<ShownMessage> shown;
-    std::deque<MessageAnswer> answers;  // for Yes/No questions; No when empty
-};
-
-class CountingPump final : public EventPump {
-  public:
-    void pump() override { ++count; }
-    int count = 0;
-};
 
 // Hands out the queued answers; an exhausted queue cancels.
 class FakeFileDialogs final : public FileDialogs {

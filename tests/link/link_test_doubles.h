@@ -1,6 +1,7 @@
-// Recording stand-ins for the link's collaborators: message boxes, the progress view,
-// and a port that remembers every access (with the fake clock's time) before passing
-// it on; and the two speeds of the simulated board the link's tests run at.
+// Recording stand-ins for the link's collaborators, beside the shared message boxes and
+// event pump of tests/support: the progress view, and a port that remembers every access
+// (with the fake clock's time) before passing it on; the messages the link shows; and the
+// two speeds of the simulated board the link's tests run at.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "link/port_io.h"
 #include "link/progress_view.h"
 #include "link/simulated_lpt_board.h"
+#include "support/counting_pump.h"
+#include "support/recording_messages.h"
 
 namespace pagerprog::test {
 
@@ -32,33 +35,13 @@ inline void PrintTo(const BoardSpeed& speed, std::ostream* out) {
     *out << speed.name;
 }
 
-struct ShownMessage {
-    std::string text;
-    MessageIcon icon;
-    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
-};
-
+// The message boxes the link shows: a text with its icon and an OK button.
 inline ShownMessage warning(std::string_view text) {
     return {std::string(text), MessageIcon::Warning};
 }
 inline ShownMessage information(std::string_view text) {
     return {std::string(text), MessageIcon::Information};
 }
-
-class RecordingMessages final : public Messages {
-  public:
-    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons) override {
-        shown.push_back({std::string(text), icon});
-        return MessageAnswer::Ok;
-    }
-    std::vector<ShownMessage> shown;
-};
-
-class CountingPump final : public EventPump {
-  public:
-    void pump() override { ++count; }
-    int count = 0;
-};
 
 struct PortAccess {
     bool write;

@@ -17,42 +17,21 @@
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
+#include "support/recording_messages.h"
+#include "support/recording_status.h"
 
 namespace pagerprog::testing {
 
 inline constexpr std::int16_t kPort = 40;
 
-struct Shown {
-    std::string text;
-    MessageIcon icon;
-    friend bool operator==(const Shown&, const Shown&) = default;
-};
-
-class RecordingMessages final : public Messages {
-  public:
-    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons) override {
-        shown.push_back({std::string(text), icon});
-        return MessageAnswer::Ok;
-    }
-    std::vector<Shown> shown;
-};
+// The shared doubles, under the names these tests use.
+using Shown = test::ShownMessage;
+using test::RecordingMessages;
+using test::RecordingStatus;
 
 class QtPump final : public EventPump {
   public:
     void pump() override { QCoreApplication::processEvents(); }
-};
-
-class RecordingStatus final : public LinkStatusView {
-  public:
-    void set_lblMsg(std::string_view text, std::uint32_t colour) override {
-        caption = std::string(text);
-        fore_colour = colour;
-    }
-    void set_mnuPager_enabled(bool enabled) override { pager_enabled = enabled; }
-    void set_Timer1_enabled(bool) override {}
-    std::string caption;
-    std::uint32_t fore_colour = 0x123456;
-    bool pager_enabled = true;
 };
 
 inline PagerImage patterned(std::uint8_t seed) {

@@ -164,7 +164,7 @@ class AppSetupTest : public QObject {
     }
     void the_first_read_gives_back_what_the_window_started_with() {
         QFETCH(LinkKind, kind);
-        test::ProgrammerRig rig(kind);  // its program folder holds no default.tbl
+        ui::test::ProgrammerRig rig(kind);  // its program folder holds no default.tbl
         QVERIFY(rig.stack != nullptr);
         const PagerImage started = rig.model().image();
         const QString pllr = rig.get<QLabel>("lblPLLR")->text();

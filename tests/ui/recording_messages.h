@@ -1,5 +1,5 @@
-// Test doubles for the hosts of the editor model: message boxes are recorded and answered
-// from a script, file dialogs return prepared names.
+// Test doubles for the hosts of the editor model in the GUI's tests: message boxes are
+// recorded (and can be shown for real as well), file dialogs return prepared names.
 #pragma once
 
 #include <deque>
@@ -10,28 +10,25 @@
 
 #include "editor/host.h"
 #include "link/host.h"
+#include "support/recording_messages.h"
 
 namespace pagerprog::ui::test {
 
-struct ShownMessage {
-    std::string text;
-    MessageIcon icon;
-    MessageButtons buttons;
-};
+using pagerprog::test::ShownMessage;
 
-class RecordingMessages final : public Messages {
+// The shared recording message boxes, answering Yes to every question.
+class RecordingMessages final : public pagerprog::test::RecordingMessages {
   public:
+    RecordingMessages() { unanswered = MessageAnswer::Yes; }
+
     MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons buttons) override {
-        shown.push_back({std::string(text), icon, buttons});
+        const MessageAnswer answer = pagerprog::test::RecordingMessages::show(text, icon, buttons);
         if (forward_to != nullptr) {
             forward_to->show(text, icon, buttons);
         }
-        if (buttons == MessageButtons::YesNo) {
-            return MessageAnswer::Yes;
-        }
-        return MessageAnswer::Ok;
+        return answer;
     }
-    std::vector<ShownMessage> shown;
+
     // Also shows every message through this, as the program does (a QtMessages whose box
     // runner looks at the windows instead of running the box); its answer is not used.
     Messages* forward_to = nullptr;

@@ -195,5 +195,18 @@ TEST(UsbDiscovery, APortThatCannotBeOpenedCountsAsSilentAndSaysWhy) {
     EXPECT_LT(rig.elapsed_ms(), 5.0);
 }
 
+// A port that fails while the link waits for the reply's first byte (here the board is
+// pulled out as the request's last byte arrives) is given up at once, not waited on for
+// the rest of the 500 ms window.
+TEST(UsbDiscovery, APortThatFailsDuringTheWaitIsGivenUpAtOnce) {
+    UsbRig rig;
+    rig.board.set_faults({.unplug_after_bytes = 18});
+    EXPECT_FALSE(rig.link.find_usb_programmer());
+    EXPECT_EQ(rig.link.UsbPort(), -1);
+    EXPECT_FALSE(rig.board.is_open(3));
+    // The 18 request bytes at 9600 baud, and one wait slice at most.
+    EXPECT_LT(rig.elapsed_ms(), 18 * 1.04 + 10.0);
+}
+
 }  // namespace
 }  // namespace pagerprog

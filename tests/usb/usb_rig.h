@@ -16,44 +16,17 @@
 #include "link/simulated_usb_board.h"
 #include "link/usb_link.h"
 #include "link/usb_link_status_view.h"
+#include "support/counting_pump.h"
+#include "support/recording_messages.h"
+#include "support/recording_status.h"
 
 namespace pagerprog::testing {
 
-struct Shown {
-    std::string text;
-    MessageIcon icon;
-    friend bool operator==(const Shown&, const Shown&) = default;
-};
-
-class RecordingMessages final : public Messages {
-  public:
-    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons) override {
-        shown.push_back({std::string(text), icon});
-        return MessageAnswer::Ok;
-    }
-    std::vector<Shown> shown;
-};
-
-class CountingPump final : public EventPump {
-  public:
-    void pump() override { ++count; }
-    int count = 0;
-};
-
-class RecordingStatus final : public LinkStatusView {
-  public:
-    void set_lblMsg(std::string_view text, std::uint32_t colour) override {
-        caption = std::string(text);
-        fore_colour = colour;
-    }
-    void set_mnuPager_enabled(bool enabled) override { pager_enabled = enabled; }
-    void set_Timer1_enabled(bool enabled) override { timer_calls.push_back(enabled); }
-
-    std::string caption = "Message:";
-    std::uint32_t fore_colour = 0x123456;  // neither black nor red
-    bool pager_enabled = true;
-    std::vector<bool> timer_calls;
-};
+// The shared doubles, under the names this folder's tests use.
+using Shown = test::ShownMessage;
+using test::CountingPump;
+using test::RecordingMessages;
+using test::RecordingStatus;
 
 class RecordingProgress final : public ProgressView {
   public:
