@@ -42,7 +42,8 @@ class LptLink final : public ProgrammerLink {
     LptLink& operator=(const LptLink&) = delete;
 
     // ProgrammerLink ---------------------------------------------------------------
-    std::string_view LinkKind() const override { return kLinkKindLpt; }
+    // Measures the delay loop: caltime.
+    void prepare() override { caltime(); }
     // The parallel-port branch: find_lpt_port.
     bool detect_programmer() override;
     void WriteSeqential(const PagerImage& image) override { lpt_WriteSeqential(image); }

@@ -1,11 +1,11 @@
-// What the programming runs ask of a programmer link, whichever kind the build drives:
-// the parallel-port board ("LPT") or the USB-serial board ("USB").
+// What the programming runs ask of a programmer link, whichever board the build drives:
+// the parallel-port board or the USB-serial board. Callers never need to know which:
+// every step that differs between the two is a call here.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "image/pager_image.h"
 
@@ -13,18 +13,23 @@ namespace pagerprog {
 
 class ProgressView;
 
-inline constexpr std::string_view kLinkKindLpt = "LPT";
-inline constexpr std::string_view kLinkKindUsb = "USB";
-
 class ProgrammerLink {
   public:
     virtual ~ProgrammerLink() = default;
 
-    // "LPT" or "USB": the interface this link drives.
-    virtual std::string_view LinkKind() const = 0;
-
-    // Finds the board; on failure it has told the user and returns false.
+    // Start-up preparation, before anything else of the program's start-up: the
+    // parallel-port link measures its delay loop (caltime); other links need nothing.
+    virtual void prepare() {}
+    // Finds the board; false when none answers. The parallel-port link tells the user
+    // then; the USB link's discovery is silent outside the start-up.
     virtual bool detect_programmer() = 0;
+    // The start-up's detection (StartupDetect): the USB link pauses the connection
+    // polling while it searches, starts it afterwards and tells the user when no board
+    // answered.
+    virtual bool detect_at_startup() { return detect_programmer(); }
+    // The detection a Pager command runs before it transfers (Verify): when no board
+    // answers, the user has been told by the time it returns false.
+    virtual bool detect_for_command() { return detect_programmer(); }
     // Writes the whole image, verifies it and shows "Write Success!" after a clean
     // verify. TransferError tells the outcome.
     virtual void WriteSeqential(const PagerImage& image) = 0;

@@ -213,6 +213,21 @@ bool UsbLink::find_usb_programmer() {
     return false;
 }
 
+bool UsbLink::detect_at_startup() {
+    StartupDetect_ = true;
+    const bool found = find_usb_programmer();
+    StartupDetect_ = false;
+    return found;
+}
+
+bool UsbLink::detect_for_command() {
+    const bool found = find_usb_programmer();
+    if (!found && !StartupDetect_) {
+        show(msg::kUsbBoardNotResponding, MessageIcon::Warning);
+    }
+    return found;
+}
+
 // --- Lost link ------------------------------------------------------------------------
 
 bool UsbLink::lost_link(bool from_read) {

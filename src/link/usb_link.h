@@ -46,9 +46,13 @@ class UsbLink final : public ProgrammerLink {
             EventPump& pump);
 
     // ProgrammerLink ---------------------------------------------------------------
-    std::string_view LinkKind() const override { return kLinkKindUsb; }
     // The USB branch: find_usb_programmer.
     bool detect_programmer() override { return find_usb_programmer(); }
+    // find_usb_programmer with StartupDetect set around it.
+    bool detect_at_startup() override;
+    // find_usb_programmer, then "The Programmed Board is not responding!" when no
+    // board answered (discovery itself says so only at start-up).
+    bool detect_for_command() override;
     void WriteSeqential(const PagerImage& image) override { usb_WriteSeqential(image); }
     void ReadSquential() override { usb_ReadSquential(); }
     // UsbReadBuffer: indices 0 to 75 after a read of the image.

@@ -163,7 +163,6 @@ TEST_F(ProgrammingRuns, ReadReplacesTheImageAndRefreshesTheWindow) {
 // A link that claims a good read but delivers less than an image.
 class ShortReadLink final : public ProgrammerLink {
   public:
-    std::string_view LinkKind() const override { return kLinkKindLpt; }
     bool detect_programmer() override { return true; }
     void WriteSeqential(const PagerImage&) override {}
     void ReadSquential() override { bytes_.assign(40, 0x55); }
