@@ -7,13 +7,17 @@
 namespace pagerprog {
 
 Form2::Form2(PagerCommand command, ProgrammerLink& link, MainWindow& window, Messages& messages)
-    : command_(command), link_(link), window_(window), messages_(messages) {
+    : command_(command),
+      link_(link),
+      window_(window),
+      messages_(messages),
+      outer_(link.observer()) {
     build_controls();
-    link_.set_view(this);
+    link_.set_observer(this);
 }
 
 Form2::~Form2() {
-    link_.set_view(nullptr);
+    link_.set_observer(outer_);
 }
 
 void Form2::build_controls() {
@@ -67,35 +71,46 @@ void Form2::close() {
         controls_.notify("Form2");
 }
 
-// ----- PB1 and Label1
+// ----- The link's reports: PB1 and Label1
 
-void Form2::set_pb1_position(int position) {
+void Form2::progress_position(int position) {
     if (pb1_.position == position)
         return;
     pb1_.position = position;
     controls_.notify("PB1");
 }
 
-void Form2::set_pb1_maximum(int maximum) {
+void Form2::progress_maximum(int maximum) {
     if (pb1_.maximum == maximum)
         return;
     pb1_.maximum = maximum;
     controls_.notify("PB1");
 }
 
-void Form2::set_pb1_colour(BarColour colour) {
+void Form2::progress_direction(TransferDirection direction) {
+    const BarColour colour = pb1_colour(direction);
     if (pb1_.colour == colour)
         return;
     pb1_.colour = colour;
     controls_.notify("PB1");
 }
 
-void Form2::set_pb1_visible(bool visible) {
-    controls_.set_visible("PB1", visible);
+void Form2::progress_shown(bool shown) {
+    controls_.set_visible("PB1", shown);
 }
 
-void Form2::set_label1_text(std::string_view text) {
-    controls_.set_text("Label1", text);
+void Form2::activity(LinkActivity activity) {
+    controls_.set_text("Label1", label1_text(activity));
+}
+
+void Form2::connection(bool connected) {
+    if (outer_ != nullptr)
+        outer_->connection(connected);
+}
+
+void Form2::polling(bool run) {
+    if (outer_ != nullptr)
+        outer_->polling(run);
 }
 
 }  // namespace pagerprog

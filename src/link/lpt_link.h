@@ -30,7 +30,6 @@ class Clock;
 class EventPump;
 class Messages;
 class PortIo;
-class ProgressView;
 class TraceSink;
 
 class LptLink final : public ProgrammerLink {
@@ -54,7 +53,6 @@ class LptLink final : public ProgrammerLink {
     void idle() override;
     bool TransferError() const override { return TransferError_; }
     void set_TransferError(bool value) override { TransferError_ = value; }
-    void set_view(ProgressView* view) override;
     std::string access_problem() const override;
     // The backend's problem when the last transfer could not take the port.
     std::string transfer_problem() const override { return transfer_problem_; }
@@ -158,7 +156,6 @@ class LptLink final : public ProgrammerLink {
     Clock& clock_;
     Messages& messages_;
     EventPump& pump_;
-    ProgressView* view_;
 
     std::uint16_t LptBase_ = 0;
     bool TransferError_ = false;

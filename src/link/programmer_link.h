@@ -8,10 +8,9 @@
 #include <string>
 
 #include "image/pager_image.h"
+#include "link/link_observer.h"
 
 namespace pagerprog {
-
-class ProgressView;
 
 class ProgrammerLink {
   public:
@@ -51,14 +50,26 @@ class ProgrammerLink {
     virtual bool TransferError() const = 0;
     virtual void set_TransferError(bool value) = 0;
 
-    // The dialog's progress bar and label while it is open; null for none.
-    virtual void set_view(ProgressView* view) = 0;
+    // Who hears what the link reports (link_observer.h); null for nobody. The observer
+    // must outlive the link or be taken away first.
+    void set_observer(LinkObserver* observer) { observer_ = observer; }
+    LinkObserver* observer() const { return observer_; }
 
     // Why the hardware could not be reached, for the user; empty when nothing is known.
     virtual std::string access_problem() const { return {}; }
     // Why the last transfer could not even begin (the port held by another program),
     // for the user, beside the transfer's error message; empty when it began.
     virtual std::string transfer_problem() const { return {}; }
+
+  protected:
+    // The observer, or one that hears nothing.
+    LinkObserver& report() const {
+        static LinkObserver nobody;
+        return observer_ != nullptr ? *observer_ : nobody;
+    }
+
+  private:
+    LinkObserver* observer_ = nullptr;
 };
 
 }  // namespace pagerprog

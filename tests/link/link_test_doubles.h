@@ -1,10 +1,11 @@
-// Recording stand-ins for the link's collaborators: message boxes, the progress view,
+// Recording stand-ins for the link's collaborators: message boxes, the link's observer,
 // and a port that remembers every access (with the fake clock's time) before passing
 // it on; and the two speeds of the simulated board the link's tests run at.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,8 +13,8 @@
 
 #include "link/fake_clock.h"
 #include "link/host.h"
+#include "link/link_observer.h"
 #include "link/port_io.h"
-#include "link/progress_view.h"
 #include "link/simulated_lpt_board.h"
 
 namespace pagerprog::test {
@@ -137,19 +138,19 @@ class ScriptedPortIo final : public PortIo {
     std::uint8_t latch = 0;
 };
 
-class RecordingView final : public ProgressView {
+class RecordingObserver final : public LinkObserver {
   public:
-    void set_pb1_position(int position) override { positions.push_back(position); }
-    void set_pb1_maximum(int value) override { maximum = value; }
-    void set_pb1_colour(BarColour value) override { colours.push_back(value); }
-    void set_pb1_visible(bool value) override { visible = value; }
-    void set_label1_text(std::string_view text) override { labels.emplace_back(text); }
+    void progress_position(int position) override { positions.push_back(position); }
+    void progress_maximum(int value) override { maximum = value; }
+    void progress_direction(TransferDirection value) override { directions.push_back(value); }
+    void progress_shown(bool value) override { shown = value; }
+    void activity(LinkActivity value) override { activities.push_back(value); }
 
     std::vector<int> positions;
-    std::vector<BarColour> colours;
-    std::vector<std::string> labels;
-    int maximum = kPB1DesignMaximum;
-    bool visible = false;
+    std::vector<TransferDirection> directions;
+    std::vector<LinkActivity> activities;
+    std::optional<int> maximum;  // none reported
+    bool shown = false;
 };
 
 }  // namespace pagerprog::test

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/host.h"
+#include "link/link_observer.h"
 #include "link/system_clock.h"
 #include "link/usb_link.h"
-#include "link/usb_link_status_view.h"
 #include "link/usb_map_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
@@ -42,17 +43,11 @@ class QtPump final : public EventPump {
     void pump() override { QCoreApplication::processEvents(); }
 };
 
-class RecordingStatus final : public LinkStatusView {
+// The last connection report; none before the first.
+class RecordingObserver final : public LinkObserver {
   public:
-    void set_lblMsg(std::string_view text, std::uint32_t colour) override {
-        caption = std::string(text);
-        fore_colour = colour;
-    }
-    void set_mnuPager_enabled(bool enabled) override { pager_enabled = enabled; }
-    void set_Timer1_enabled(bool) override {}
-    std::string caption;
-    std::uint32_t fore_colour = 0x123456;
-    bool pager_enabled = true;
+    void connection(bool value) override { connected = value; }
+    std::optional<bool> connected;
 };
 
 inline PagerImage patterned(std::uint8_t seed) {
@@ -73,7 +68,7 @@ struct PtyRig {
           link(serial, ports, clock, messages, pump) {
         EXPECT_TRUE(board.ok()) << board.error();
         EXPECT_TRUE(map.add_extra_port(board.slave_path(), kPort));
-        link.set_status_view(&status);
+        link.set_observer(&observer);
         server = std::thread([this] { served = board.serve(); });
     }
     ~PtyRig() {
@@ -88,7 +83,7 @@ struct PtyRig {
     SystemClock clock;
     RecordingMessages messages;
     QtPump pump;
-    RecordingStatus status;
+    RecordingObserver observer;
     UsbLink link;
     std::thread server;
     bool served = false;

@@ -158,7 +158,7 @@ class UiPartsTest : public QObject {
 
     void form2_shows_what_the_link_reports() {
         Form2 dialog;
-        ProgressView& view = dialog;
+        Form2& view = dialog;
         view.set_pb1_visible(true);
         view.set_pb1_maximum(kPB1DesignMaximum);
         view.set_pb1_position(77);  // a write ends one past the maximum

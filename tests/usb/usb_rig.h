@@ -1,10 +1,12 @@
 // A USB link on a simulated board, with everything it talks to recorded: the messages
-// it shows, the main window's status line, menu and timer, and the progress view. Time
+// it shows and what it reports to its observer (progress, activity, connection and
+// polling). Time
 // is a fake clock that the board moves on while the link waits, so time-outs cost no
 // real time.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,10 +14,9 @@
 
 #include "link/fake_clock.h"
 #include "link/host.h"
-#include "link/progress_view.h"
+#include "link/link_observer.h"
 #include "link/simulated_usb_board.h"
 #include "link/usb_link.h"
-#include "link/usb_link_status_view.h"
 
 namespace pagerprog::testing {
 
@@ -40,34 +41,24 @@ class CountingPump final : public EventPump {
     int count = 0;
 };
 
-class RecordingStatus final : public LinkStatusView {
+// The last report of each kind (every position and every polling report in order).
+class RecordingObserver final : public LinkObserver {
   public:
-    void set_lblMsg(std::string_view text, std::uint32_t colour) override {
-        caption = std::string(text);
-        fore_colour = colour;
-    }
-    void set_mnuPager_enabled(bool enabled) override { pager_enabled = enabled; }
-    void set_Timer1_enabled(bool enabled) override { timer_calls.push_back(enabled); }
+    void progress_shown(bool value) override { shown = value; }
+    void progress_maximum(int value) override { maximum = value; }
+    void progress_position(int position) override { positions.push_back(position); }
+    void progress_direction(TransferDirection value) override { direction = value; }
+    void activity(LinkActivity value) override { current_activity = value; }
+    void connection(bool value) override { connected = value; }
+    void polling(bool run) override { polling_calls.push_back(run); }
 
-    std::string caption = "Message:";
-    std::uint32_t fore_colour = 0x123456;  // neither black nor red
-    bool pager_enabled = true;
-    std::vector<bool> timer_calls;
-};
-
-class RecordingProgress final : public ProgressView {
-  public:
-    void set_pb1_position(int position) override { positions.push_back(position); }
-    void set_pb1_maximum(int value) override { maximum = value; }
-    void set_pb1_colour(BarColour value) override { colour = value; }
-    void set_pb1_visible(bool value) override { visible = value; }
-    void set_label1_text(std::string_view text) override { label = std::string(text); }
-
+    bool shown = false;
+    std::optional<int> maximum;  // none reported
     std::vector<int> positions;
-    int maximum = kPB1DesignMaximum;
-    BarColour colour = kBarPurple;
-    bool visible = false;
-    std::string label;
+    std::optional<TransferDirection> direction;  // none reported
+    LinkActivity current_activity = LinkActivity::None;
+    std::optional<bool> connected;  // none reported
+    std::vector<bool> polling_calls;
 };
 
 // A pager image whose every byte differs from its neighbours and from the start-up image.
@@ -84,8 +75,7 @@ struct UsbRig {
         : board(
               clock, [this](std::int64_t ns) { clock.advance_ns(ns); }, board_port),
           link(board, board, clock, messages, pump) {
-        link.set_view(&progress);
-        link.set_status_view(&status);
+        link.set_observer(&observer);
     }
 
     double elapsed_ms() const { return static_cast<double>(clock.elapsed_ns()) / 1e6; }
@@ -94,8 +84,7 @@ struct UsbRig {
     SimulatedUsbBoard board;
     RecordingMessages messages;
     CountingPump pump;
-    RecordingStatus status;
-    RecordingProgress progress;
+    RecordingObserver observer;
     UsbLink link;
 };
 
