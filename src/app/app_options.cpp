@@ -5,12 +5,13 @@
 
 namespace pagerprog::app {
 
-ParsedOptions parse_app_options(const QStringList& arguments, const QString& link_kind) {
+ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
+    const std::string_view kind_text = link_kind_text(kind);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Pager programmer (%1 programmer board): edits a pager's configuration, "
                        "keeps it in table files and reads, writes and verifies pagers.")
-            .arg(link_kind));
+            .arg(QString::fromLatin1(kind_text.data(), static_cast<qsizetype>(kind_text.size()))));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate(

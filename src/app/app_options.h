@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/link_kind.h"
+
 namespace pagerprog::app {
 
 struct AppOptions {
@@ -22,7 +24,7 @@ struct ParsedOptions {
 };
 
 // Parses `arguments` (the program name first, as QCoreApplication::arguments gives it).
-// `link_kind` ("LPT" or "USB") only shapes the help text.
-ParsedOptions parse_app_options(const QStringList& arguments, const QString& link_kind);
+// `kind` only shapes the help text.
+ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind);
 
 }  // namespace pagerprog::app

@@ -32,7 +32,6 @@ int main(int argc, char* argv[]) {
 
     const QString name =
         kLinkKind == LinkKind::Usb ? QStringLiteral("pagerprog-usb") : QStringLiteral("pagerprog");
-    const QString link = kLinkKind == LinkKind::Usb ? QStringLiteral("USB") : QStringLiteral("LPT");
 
     // --help and --version are answered before any window system is needed, so they work
     // on a machine without a display too.
@@ -40,7 +39,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication probe(argc, argv);
         QCoreApplication::setApplicationName(name);
         const app::ParsedOptions early =
-            app::parse_app_options(QCoreApplication::arguments(), link);
+            app::parse_app_options(QCoreApplication::arguments(), kLinkKind);
         if (early.exit_now) {
             std::fputs(qPrintable(early.message), stdout);
             return 0;
@@ -54,7 +53,7 @@ int main(int argc, char* argv[]) {
         QApplication::setStyle(fusion);
     }
     // The toolkit has taken its own options (-platform, -style, ...) out of the list.
-    const app::ParsedOptions parsed = app::parse_app_options(QApplication::arguments(), link);
+    const app::ParsedOptions parsed = app::parse_app_options(QApplication::arguments(), kLinkKind);
     if (!parsed.ok) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(parsed.message));
         return 2;

@@ -4,12 +4,12 @@
 #include "app/poll_safe_runs.h"
 #include "editor/link_programming_runs.h"
 #include "editor/main_window.h"
+#include "editor/window_link_observer.h"
 #include "link/usb_connection_poll.h"
 #include "link/usb_link.h"
 #include "ui/access_explanation.h"
 #include "ui/form1.h"
 #include "ui/qt_dialog_host.h"
-#include "ui/window_link_status.h"
 
 namespace pagerprog::app {
 
@@ -24,15 +24,15 @@ ProgrammerWindow::ProgrammerWindow(LinkStack& stack, Messages& messages, EventPu
     host_ = std::make_unique<ui::QtDialogHost>(window_.get());
     runs_ = std::make_unique<LinkProgrammingRuns>(stack.link(), *model_, messages, *host_);
     model_->set_programming_runs(runs_.get());
+    observer_ = std::make_unique<WindowLinkObserver>(*model_);
+    stack.link().set_observer(observer_.get());
 
     if (UsbLink* usb = stack.usb()) {
         poll_safe_runs_ = std::make_unique<PollSafeRuns>(*runs_, *usb);
         model_->set_programming_runs(poll_safe_runs_.get());
-        status_ = std::make_unique<ui::WindowLinkStatus>(*model_);
-        usb->set_status_view(status_.get());
-        poll_ = std::make_unique<UsbConnectionPoll>(*usb, *stack.serial_ports(), *status_,
+        poll_ = std::make_unique<UsbConnectionPoll>(*usb, *stack.serial_ports(), *observer_,
                                                     stack.clock());
-        window_->set_Timer1_handler([this] { poll_->Timer1_Timer(); });
+        window_->set_Timer1_handler([this] { poll_->tick(); });
     }
     if (stack.simulated()) {
         window_->set_caption_suffix(
@@ -42,9 +42,7 @@ ProgrammerWindow::ProgrammerWindow(LinkStack& stack, Messages& messages, EventPu
 
 ProgrammerWindow::~ProgrammerWindow() {
     window_->set_Timer1_handler({});
-    if (UsbLink* usb = stack_.usb()) {
-        usb->set_status_view(nullptr);
-    }
+    stack_.link().set_observer(nullptr);
     model_->set_programming_runs(nullptr);
 }
 

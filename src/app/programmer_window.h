@@ -1,7 +1,7 @@
 // The main window of a program wired to its programmer link: the editor model, the Qt
-// window over it, the programming runs with their Qt dialog, and for the USB link the
-// status line, "Pager" menu and 1000 ms connection polling. The window says in its title
-// when the board is simulated.
+// window over it, the programming runs with their Qt dialog, the link's reports into the
+// model, and for the USB link the 1000 ms connection polling. The window says in its
+// title when the board is simulated.
 #pragma once
 
 #include <filesystem>
@@ -18,12 +18,12 @@ class LinkProgrammingRuns;
 class MainWindow;
 class Messages;
 class UsbConnectionPoll;
+class WindowLinkObserver;
 }  // namespace pagerprog
 
 namespace pagerprog::ui {
 class Form1;
 class QtDialogHost;
-class WindowLinkStatus;
 }  // namespace pagerprog::ui
 
 namespace pagerprog::app {
@@ -64,7 +64,7 @@ class ProgrammerWindow {
     std::unique_ptr<ui::QtDialogHost> host_;
     std::unique_ptr<LinkProgrammingRuns> runs_;
     std::unique_ptr<PollSafeRuns> poll_safe_runs_;
-    std::unique_ptr<ui::WindowLinkStatus> status_;
+    std::unique_ptr<WindowLinkObserver> observer_;
     std::unique_ptr<UsbConnectionPoll> poll_;
 };
 

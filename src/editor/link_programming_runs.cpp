@@ -2,9 +2,7 @@
 
 #include "editor/dialog_host.h"
 #include "editor/main_window.h"
-#include "link/lpt_link.h"
 #include "link/programmer_link.h"
-#include "link/usb_link.h"
 
 namespace pagerprog {
 
@@ -13,17 +11,11 @@ LinkProgrammingRuns::LinkProgrammingRuns(ProgrammerLink& link, MainWindow& windo
     : link_(link), window_(window), messages_(messages), host_(&host) {}
 
 void LinkProgrammingRuns::prepare() {
-    if (auto* lpt = dynamic_cast<LptLink*>(&link_))
-        lpt->caltime();
+    link_.prepare();
 }
 
 bool LinkProgrammingRuns::detect_programmer() {
-    auto* usb = dynamic_cast<UsbLink*>(&link_);
-    if (usb != nullptr)
-        usb->set_StartupDetect(window_.state().StartupDetect);
-    found_ = link_.detect_programmer();
-    if (usb != nullptr)
-        usb->set_StartupDetect(false);
+    found_ = window_.state().StartupDetect ? link_.detect_at_startup() : link_.detect_programmer();
     return found_;
 }
 

@@ -25,11 +25,12 @@ class LinkProgrammingRuns final : public ProgrammingRuns {
     void set_dialog_host(DialogHost& host) { host_ = &host; }
     ProgrammerLink& link() { return link_; }
 
-    // Start-up: the parallel-port link calibrates its delay loop (caltime); other links
-    // need nothing.
+    // Start-up: the link's preparation (the parallel-port link calibrates its delay
+    // loop).
     void prepare() override;
-    // The link's detection. During the start-up detection the USB link is told so, so
-    // that it reports a board that does not answer and pauses its polling meanwhile.
+    // The link's detection: its start-up detection while the window's StartupDetect is
+    // set (the USB link then reports a board that does not answer and pauses the
+    // connection polling meanwhile).
     bool detect_programmer() override;
     // Builds a fresh dialog for `command`, has the host show it and returns when it has
     // closed. A run asked for while one is going on is ignored.

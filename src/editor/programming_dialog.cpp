@@ -8,13 +8,17 @@ namespace pagerprog {
 
 ProgrammingDialog::ProgrammingDialog(PagerCommand command, ProgrammerLink& link, MainWindow& window,
                                      Messages& messages)
-    : command_(command), link_(link), window_(window), messages_(messages) {
+    : command_(command),
+      link_(link),
+      window_(window),
+      messages_(messages),
+      outer_(link.observer()) {
     build_controls();
-    link_.set_view(this);
+    link_.set_observer(this);
 }
 
 ProgrammingDialog::~ProgrammingDialog() {
-    link_.set_view(nullptr);
+    link_.set_observer(outer_);
 }
 
 void ProgrammingDialog::build_controls() {
@@ -68,35 +72,46 @@ void ProgrammingDialog::close() {
         controls_.notify("Form2");
 }
 
-// ----- PB1 and Label1
+// ----- The link's reports: PB1 and Label1
 
-void ProgrammingDialog::set_pb1_position(int position) {
+void ProgrammingDialog::progress_position(int position) {
     if (pb1_.position == position)
         return;
     pb1_.position = position;
     controls_.notify("PB1");
 }
 
-void ProgrammingDialog::set_pb1_maximum(int maximum) {
+void ProgrammingDialog::progress_maximum(int maximum) {
     if (pb1_.maximum == maximum)
         return;
     pb1_.maximum = maximum;
     controls_.notify("PB1");
 }
 
-void ProgrammingDialog::set_pb1_colour(BarColour colour) {
+void ProgrammingDialog::progress_direction(TransferDirection direction) {
+    const BarColour colour = pb1_colour(direction);
     if (pb1_.colour == colour)
         return;
     pb1_.colour = colour;
     controls_.notify("PB1");
 }
 
-void ProgrammingDialog::set_pb1_visible(bool visible) {
-    controls_.set_visible("PB1", visible);
+void ProgrammingDialog::progress_shown(bool shown) {
+    controls_.set_visible("PB1", shown);
 }
 
-void ProgrammingDialog::set_label1_text(std::string_view text) {
-    controls_.set_text("Label1", text);
+void ProgrammingDialog::activity(LinkActivity activity) {
+    controls_.set_text("Label1", label1_text(activity));
+}
+
+void ProgrammingDialog::connection(bool connected) {
+    if (outer_ != nullptr)
+        outer_->connection(connected);
+}
+
+void ProgrammingDialog::polling(bool run) {
+    if (outer_ != nullptr)
+        outer_->polling(run);
 }
 
 }  // namespace pagerprog

@@ -1,6 +1,7 @@
 // The programming dialog "Pager Program" (the window `Form2`, shown by ui::Form2) as a
-// model, without any toolkit: its controls, the progress bar the link drives, and the
-// programming run it carries out for one Pager command.
+// model, without any toolkit: its controls, the
+// progress bar that shows the link's reports, and the programming run it carries out for
+// one Pager command.
 //
 // A dialog lives for one programming run. Whoever shows it (a DialogHost) calls
 // `Form_Activate` once it is on the screen; Read, Verify and a Write without
@@ -24,8 +25,9 @@
 
 #include "editor/control_set.h"
 #include "editor/host.h"
+#include "editor/programming_dialog_design.h"
 #include "link/host.h"
-#include "link/progress_view.h"
+#include "link/link_observer.h"
 
 namespace pagerprog {
 
@@ -49,14 +51,15 @@ enum class RunResult {
     Refused,    // Write in "Modify Mode": nothing reached the programmer
 };
 
-class ProgrammingDialog final : public ProgressView {
+class ProgrammingDialog final : public LinkObserver {
   public:
     // Client area, twips.
     static constexpr int kWidth = 5205;
     static constexpr int kHeight = 3975;
 
     // Builds the dialog in its design state for `command` and makes it the link's
-    // progress view until it is destroyed. The references must outlive the dialog.
+    // observer until it is destroyed, when the link's observer before it comes back. The
+    // references must outlive the dialog.
     ProgrammingDialog(PagerCommand command, ProgrammerLink& link, MainWindow& window,
                       Messages& messages);
     ~ProgrammingDialog() override;
@@ -95,12 +98,16 @@ class ProgrammingDialog final : public ProgressView {
     // at the limit the main window shows "Capcode n > 2097151 so can not be increase!".
     void set_capcode(int index);
 
-    // ----- ProgressView: PB1 and Label1 as the link drives them
-    void set_pb1_position(int position) override;
-    void set_pb1_maximum(int maximum) override;
-    void set_pb1_colour(BarColour colour) override;
-    void set_pb1_visible(bool visible) override;
-    void set_label1_text(std::string_view text) override;
+    // ----- LinkObserver: the link's reports during a transfer, shown in PB1 (visible,
+    // maximum, position, colour) and Label1 (the activity's text). The connection and
+    // the polling go on to the link's observer from before the dialog.
+    void progress_shown(bool shown) override;
+    void progress_maximum(int maximum) override;
+    void progress_position(int position) override;
+    void progress_direction(TransferDirection direction) override;
+    void activity(LinkActivity activity) override;
+    void connection(bool connected) override;
+    void polling(bool run) override;
 
   private:
     void build_controls();
@@ -115,6 +122,7 @@ class ProgrammingDialog final : public ProgressView {
     ProgrammerLink& link_;
     MainWindow& window_;
     Messages& messages_;
+    LinkObserver* outer_;  // the link's observer before the dialog; may be null
 
     ControlSet controls_;
     ProgressBarState pb1_;

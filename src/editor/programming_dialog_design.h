@@ -2,7 +2,8 @@
 // controls with position (twips, within the dialog's client area), caption, visibility
 // and look. The model builds its controls from this table; a GUI takes the font name,
 // boldness and background colour from here, as the editor's Control carries only the
-// font size and the text colour.
+// font size and the text colour. Also here: the progress bar's look and what the dialog
+// shows for the link's reports.
 #pragma once
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "editor/control.h"
+#include "image/messages.h"
+#include "link/link_observer.h"
 
 namespace pagerprog {
 
@@ -38,6 +41,39 @@ inline constexpr std::uint32_t kDialogWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kDialogBlack = 0x000000;
 
 inline constexpr std::string_view kDialogFont = "Courier New";
+
+// The progress bar PB1: its design maximum and its bar colours.
+inline constexpr int kPB1DesignMaximum = 76;
+
+struct BarColour {
+    bool system_highlight = false;  // the desktop's highlight colour (system colour 13)
+    std::uint32_t rgb = 0;          // 0xRRGGBB, used when system_highlight is false
+    friend bool operator==(const BarColour&, const BarColour&) = default;
+};
+
+// Bar colour of a write: the system highlight colour.
+inline constexpr BarColour kBarSystemHighlight{true, 0};
+// Bar colour of a read and the bar's design colour: RGB(128, 0, 128).
+inline constexpr BarColour kBarPurple{false, 0x800080};
+
+// What the dialog shows of the link's reports: the bar colour for the way the bytes go,
+// and the text of Label1 for the activity.
+constexpr BarColour pb1_colour(TransferDirection direction) {
+    return direction == TransferDirection::ToPager ? kBarSystemHighlight : kBarPurple;
+}
+constexpr std::string_view label1_text(LinkActivity activity) {
+    switch (activity) {
+        case LinkActivity::Writing:
+            return msg::kWritingNow;
+        case LinkActivity::Reading:
+            return msg::kReadingNow;
+        case LinkActivity::Verifying:
+            return msg::kVerifyingNow;
+        case LinkActivity::None:
+            break;
+    }
+    return {};
+}
 
 // The progress bar has no kind of its own among the editor's controls: it is listed as
 // a picture, and its bar (position, maximum, colour) is kept beside the controls.

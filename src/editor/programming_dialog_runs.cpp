@@ -93,11 +93,8 @@ void ProgrammingDialog::write_run() {
 }
 
 void ProgrammingDialog::verify_run() {
-    if (!link_.detect_programmer()) {
-        // The parallel-port detection has told the user; the USB discovery speaks only
-        // at start-up, so a Verify would otherwise end without a word.
-        if (link_.LinkKind() == kLinkKindUsb)
-            messages_.show(msg::kUsbBoardNotResponding, MessageIcon::Warning, MessageButtons::Ok);
+    if (!link_.detect_for_command()) {
+        // The detection has told the user.
         result_ = RunResult::Failed;
         close();
         return;

@@ -10,14 +10,11 @@
 #include "link/host.h"
 #include "link/lpt_signals.h"
 #include "link/port_io.h"
-#include "link/progress_view.h"
 #include "link/trace_sink.h"
 
 namespace pagerprog {
 
 namespace {
-
-NullProgressView g_no_view;
 
 // A range one frame can carry without losing or shifting bytes: it starts on a word,
 // covers whole words, and both header bytes fit in one byte.
@@ -53,7 +50,6 @@ LptLink::LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump)
       clock_(clock),
       messages_(messages),
       pump_(pump),
-      view_(&g_no_view),
       bases_(lpt::kBases.begin(), lpt::kBases.end()) {}
 
 LptLink::~LptLink() {
@@ -158,10 +154,6 @@ std::int64_t LptLink::trace_ns() {
         return d / freq * 1'000'000'000 + (d % freq) * 1'000'000'000 / freq;
     }
     return std::int64_t{elapsed_ms(trace_start_ms_, clock_.milliseconds())} * 1'000'000;
-}
-
-void LptLink::set_view(ProgressView* view) {
-    view_ = view != nullptr ? view : &g_no_view;
 }
 
 std::string LptLink::access_problem() const {
@@ -434,8 +426,8 @@ void LptLink::write_pager(const PagerImage& image, int first, int last) {
         TransferError_ = true;
         return;
     }
-    view_->set_pb1_position(first);
-    view_->set_pb1_colour(kBarSystemHighlight);
+    report().progress_position(first);
+    report().progress_direction(TransferDirection::ToPager);
     LinkErrorText_ = msg::kWriteError;
     if (!start_signal()) {
         return;
@@ -449,10 +441,10 @@ void LptLink::write_pager(const PagerImage& image, int first, int last) {
         const std::uint8_t byte = image[static_cast<std::size_t>(i)];
         sum += byte;
         write_data(byte);
-        view_->set_pb1_position(i);
+        report().progress_position(i);
     }
     write_data(static_cast<std::uint8_t>(sum & 0xFF));
-    view_->set_pb1_position(last + 2);
+    report().progress_position(last + 2);
     out(LptBase_, lpt::kClockHighOne);
     delay();
     (void)wait_DI(1);
@@ -477,8 +469,8 @@ void LptLink::read_pager(int first, int last) {
         TransferError_ = true;
         return;
     }
-    view_->set_pb1_position(first);
-    view_->set_pb1_colour(kBarPurple);
+    report().progress_position(first);
+    report().progress_direction(TransferDirection::FromPager);
     LinkErrorText_ = msg::kReadError;
     ReadBuffer_.assign(static_cast<std::size_t>(last) + 2, 0);
     if (!start_signal()) {
@@ -493,7 +485,7 @@ void LptLink::read_pager(int first, int last) {
     for (int i = first; i <= last + 1; ++i) {
         const std::uint8_t byte = receive_byte();
         ReadBuffer_[static_cast<std::size_t>(i)] = byte;
-        view_->set_pb1_position(i);
+        report().progress_position(i);
         if (i != last + 1) {
             sum += byte;
         }
@@ -508,8 +500,8 @@ void LptLink::read_pager(int first, int last) {
 void LptLink::lpt_ReadSquential() {
     ExchangeScope exchange(*this);
     mark("lpt_ReadSquential");
-    view_->set_pb1_visible(true);
-    view_->set_label1_text(msg::kReadingNow);
+    report().progress_shown(true);
+    report().activity(LinkActivity::Reading);
     pump_.pump();
     TransferError_ = false;
     read_pager(0, kImageUpperBound);
@@ -519,22 +511,22 @@ void LptLink::lpt_ReadSquential() {
             show(msg::kReadSuccess, false);
         }
     }
-    view_->set_pb1_visible(false);
-    view_->set_label1_text("");
+    report().progress_shown(false);
+    report().activity(LinkActivity::None);
 }
 
 void LptLink::lpt_verify(const PagerImage& image) {
     ExchangeScope exchange(*this);
     mark("lpt_verify");
     first_mismatch_.reset();
-    view_->set_label1_text(msg::kVerifyingNow);
+    report().activity(LinkActivity::Verifying);
     pump_.pump();
-    view_->set_pb1_visible(true);
+    report().progress_shown(true);
     TransferError_ = false;
     read_pager(0, kImageUpperBound);
     if (TransferError_) {
-        view_->set_pb1_visible(false);
-        view_->set_label1_text("");
+        report().progress_shown(false);
+        report().activity(LinkActivity::None);
         return;
     }
     for (int i = 0; i <= kImageUpperBound; ++i) {
@@ -557,8 +549,8 @@ void LptLink::lpt_WriteSeqential(const PagerImage& image) {
         TransferError_ = true;
         return;
     }
-    view_->set_pb1_visible(true);
-    view_->set_label1_text(msg::kWritingNow);
+    report().progress_shown(true);
+    report().activity(LinkActivity::Writing);
     pump_.pump();
     TransferError_ = false;
     write_pager(image, 0, kImageUpperBound);
@@ -568,8 +560,8 @@ void LptLink::lpt_WriteSeqential(const PagerImage& image) {
             show(msg::kWriteSuccess, false);
         }
     }
-    view_->set_pb1_visible(false);
-    view_->set_label1_text("");
+    report().progress_shown(false);
+    report().activity(LinkActivity::None);
 }
 
 }  // namespace pagerprog

@@ -30,7 +30,6 @@ class Clock;
 class EventPump;
 class Messages;
 class PortIo;
-class ProgressView;
 class TraceSink;
 
 class LptLink final : public ProgrammerLink {
@@ -42,7 +41,8 @@ class LptLink final : public ProgrammerLink {
     LptLink& operator=(const LptLink&) = delete;
 
     // ProgrammerLink ---------------------------------------------------------------
-    std::string_view LinkKind() const override { return kLinkKindLpt; }
+    // Measures the delay loop: caltime.
+    void prepare() override { caltime(); }
     // The parallel-port branch: find_lpt_port.
     bool detect_programmer() override;
     void WriteSeqential(const PagerImage& image) override { lpt_WriteSeqential(image); }
@@ -53,7 +53,6 @@ class LptLink final : public ProgrammerLink {
     void idle() override;
     bool TransferError() const override { return TransferError_; }
     void set_TransferError(bool value) override { TransferError_ = value; }
-    void set_view(ProgressView* view) override;
     std::string access_problem() const override;
     // The backend's problem when the last transfer could not take the port.
     std::string transfer_problem() const override { return transfer_problem_; }
@@ -157,7 +156,6 @@ class LptLink final : public ProgrammerLink {
     Clock& clock_;
     Messages& messages_;
     EventPump& pump_;
-    ProgressView* view_;
 
     std::uint16_t LptBase_ = 0;
     bool TransferError_ = false;

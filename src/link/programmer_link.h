@@ -1,30 +1,34 @@
-// What the programming runs ask of a programmer link, whichever kind the build drives:
-// the parallel-port board ("LPT") or the USB-serial board ("USB").
+// What the programming runs ask of a programmer link, whichever board the build drives:
+// the parallel-port board or the USB-serial board. Callers never need to know which:
+// every step that differs between the two is a call here.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "image/pager_image.h"
+#include "link/link_observer.h"
 
 namespace pagerprog {
-
-class ProgressView;
-
-inline constexpr std::string_view kLinkKindLpt = "LPT";
-inline constexpr std::string_view kLinkKindUsb = "USB";
 
 class ProgrammerLink {
   public:
     virtual ~ProgrammerLink() = default;
 
-    // "LPT" or "USB": the interface this link drives.
-    virtual std::string_view LinkKind() const = 0;
-
-    // Finds the board; on failure it has told the user and returns false.
+    // Start-up preparation, before anything else of the program's start-up: the
+    // parallel-port link measures its delay loop (caltime); other links need nothing.
+    virtual void prepare() {}
+    // Finds the board; false when none answers. The parallel-port link tells the user
+    // then; the USB link's discovery is silent outside the start-up.
     virtual bool detect_programmer() = 0;
+    // The start-up's detection (StartupDetect): the USB link pauses the connection
+    // polling while it searches, starts it afterwards and tells the user when no board
+    // answered.
+    virtual bool detect_at_startup() { return detect_programmer(); }
+    // The detection a Pager command runs before it transfers (Verify): when no board
+    // answers, the user has been told by the time it returns false.
+    virtual bool detect_for_command() { return detect_programmer(); }
     // Writes the whole image, verifies it and shows "Write Success!" after a clean
     // verify. TransferError tells the outcome.
     virtual void WriteSeqential(const PagerImage& image) = 0;
@@ -46,14 +50,26 @@ class ProgrammerLink {
     virtual bool TransferError() const = 0;
     virtual void set_TransferError(bool value) = 0;
 
-    // The dialog's progress bar and label while it is open; null for none.
-    virtual void set_view(ProgressView* view) = 0;
+    // Who hears what the link reports (link_observer.h); null for nobody. The observer
+    // must outlive the link or be taken away first.
+    void set_observer(LinkObserver* observer) { observer_ = observer; }
+    LinkObserver* observer() const { return observer_; }
 
     // Why the hardware could not be reached, for the user; empty when nothing is known.
     virtual std::string access_problem() const { return {}; }
     // Why the last transfer could not even begin (the port held by another program),
     // for the user, beside the transfer's error message; empty when it began.
     virtual std::string transfer_problem() const { return {}; }
+
+  protected:
+    // The observer, or one that hears nothing.
+    LinkObserver& report() const {
+        static LinkObserver nobody;
+        return observer_ != nullptr ? *observer_ : nobody;
+    }
+
+  private:
+    LinkObserver* observer_ = nullptr;
 };
 
 }  // namespace pagerprog

@@ -3,27 +3,26 @@
 #include <algorithm>
 #include <limits>
 
-#include "image/messages.h"
 #include "link/clock.h"
+#include "link/link_observer.h"
 #include "link/usb_link.h"
-#include "link/usb_link_status_view.h"
 #include "link/usb_port_list.h"
 
 namespace pagerprog {
 
-UsbConnectionPoll::UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkStatusView& status,
+UsbConnectionPoll::UsbConnectionPoll(UsbLink& link, SerialPortList& ports, LinkObserver& observer,
                                      Clock& clock)
-    : link_(link), ports_(ports), status_(status), clock_(clock) {}
+    : link_(link), ports_(ports), observer_(observer), clock_(clock) {}
 
 bool UsbConnectionPoll::retry_due() {
     return retry_from_ms_ &&
            elapsed_ms(*retry_from_ms_, clock_.milliseconds()) >= kUsbRetryIntervalMs;
 }
 
-bool UsbConnectionPoll::Timer1_Timer() {
-    status_.set_Timer1_enabled(false);
+bool UsbConnectionPoll::tick() {
+    observer_.polling(false);
     if (link_.busy()) {
-        status_.set_Timer1_enabled(true);
+        observer_.polling(true);
         return link_.UsbPort() >= 0;
     }
 
@@ -45,19 +44,17 @@ bool UsbConnectionPoll::Timer1_Timer() {
 
     if (connected) {
         retry_from_ms_.reset();
-        status_.set_lblMsg(msg::kBoardConnect, kStatusBlack);
-        status_.set_mnuPager_enabled(true);
+        observer_.connection(true);
     } else {
         if (!retry_from_ms_) {
             retry_from_ms_ = clock_.milliseconds();  // no board known from now on
         }
         link_.set_UsbPort(-1);
-        status_.set_lblMsg(msg::kBoardDisconnect, kStatusRed);
-        status_.set_mnuPager_enabled(false);
+        observer_.connection(false);
     }
     link_.set_SerialPortCount(n);
 
-    status_.set_Timer1_enabled(true);
+    observer_.polling(true);
     return connected;
 }
 

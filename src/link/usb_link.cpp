@@ -7,18 +7,13 @@
 #include "image/messages.h"
 #include "image/startup_tables.h"
 #include "link/clock.h"
-#include "link/progress_view.h"
 #include "link/serial_lib.h"
 #include "link/usb_frame.h"
-#include "link/usb_link_status_view.h"
 #include "link/usb_port_list.h"
 
 namespace pagerprog {
 
 namespace {
-
-NullProgressView g_no_view;
-NullLinkStatusView g_no_status;
 
 // More bytes than any reply: waiting for them is a plain pause.
 constexpr int kNoReplyThatLong = std::numeric_limits<int>::max();
@@ -44,21 +39,7 @@ std::int16_t clamp_count(std::size_t count) {
 
 UsbLink::UsbLink(SerialLib& serial, SerialPortList& ports, Clock& clock, Messages& messages,
                  EventPump& pump)
-    : serial_(serial),
-      ports_(ports),
-      clock_(clock),
-      messages_(messages),
-      pump_(pump),
-      view_(&g_no_view),
-      status_(&g_no_status) {}
-
-void UsbLink::set_view(ProgressView* view) {
-    view_ = view != nullptr ? view : &g_no_view;
-}
-
-void UsbLink::set_status_view(LinkStatusView* status) {
-    status_ = status != nullptr ? status : &g_no_status;
-}
+    : serial_(serial), ports_(ports), clock_(clock), messages_(messages), pump_(pump) {}
 
 void UsbLink::show(std::string_view text, MessageIcon icon) {
     messages_.show(text, icon);
@@ -172,7 +153,7 @@ bool UsbLink::find_usb_programmer() {
     const BusyGuard guard(busy_);
     access_problem_.clear();
     if (StartupDetect_) {
-        status_->set_Timer1_enabled(false);
+        report().polling(false);
     }
     pump_.pump();
     const std::vector<std::uint8_t> request = usb_frame_tables().UsbProbeRequest;
@@ -200,7 +181,7 @@ bool UsbLink::find_usb_programmer() {
             SerialPortCount_ = clamp_count(entries.size());
             access_problem_.clear();
             if (StartupDetect_) {
-                status_->set_Timer1_enabled(true);
+                report().polling(true);
             }
             return true;
         }
@@ -210,9 +191,24 @@ bool UsbLink::find_usb_programmer() {
     }
     UsbPort_ = -1;
     if (StartupDetect_) {
-        status_->set_Timer1_enabled(true);
+        report().polling(true);
     }
     return false;
+}
+
+bool UsbLink::detect_at_startup() {
+    StartupDetect_ = true;
+    const bool found = find_usb_programmer();
+    StartupDetect_ = false;
+    return found;
+}
+
+bool UsbLink::detect_for_command() {
+    const bool found = find_usb_programmer();
+    if (!found && !StartupDetect_) {
+        show(msg::kUsbBoardNotResponding, MessageIcon::Warning);
+    }
+    return found;
 }
 
 // --- Lost link ------------------------------------------------------------------------
@@ -230,8 +226,7 @@ bool UsbLink::lost_link(bool from_read) {
         SerialPortCount_ = 0;
     }
     UsbPort_ = -1;
-    status_->set_lblMsg(msg::kBoardDisconnect, kStatusRed);
-    status_->set_mnuPager_enabled(false);
+    report().connection(false);
     show(from_read ? msg::kReadError : msg::kWriteError, MessageIcon::None);
     if (from_read) {
         TransferError_ = true;
@@ -309,7 +304,7 @@ bool UsbLink::read_blocks(int first, int last, int block) {
         first += block;
         if (from_zero) {
             for (int position = 0; position <= first; ++position) {
-                view_->set_pb1_position(position);
+                report().progress_position(position);
                 pump_.pump();
             }
         }
@@ -346,11 +341,11 @@ bool UsbLink::write_blocks(std::span<const std::uint8_t> source, int first, int 
     if (serial_.sio_flush(UsbPort_, kSioFlushBoth) < 0) {
         return lost_link(false);
     }
-    view_->set_pb1_visible(true);
-    view_->set_pb1_maximum(last);
-    view_->set_pb1_position(first);
-    view_->set_pb1_colour(kBarSystemHighlight);
-    view_->set_label1_text(msg::kWritingNow);
+    report().progress_shown(true);
+    report().progress_maximum(last);
+    report().progress_position(first);
+    report().progress_direction(TransferDirection::ToPager);
+    report().activity(LinkActivity::Writing);
     int shown = 0;
     pump_.pump();
 
@@ -384,7 +379,7 @@ bool UsbLink::write_blocks(std::span<const std::uint8_t> source, int first, int 
         }
         first += n;
         for (int position = shown; position <= first; ++position) {
-            view_->set_pb1_position(position);
+            report().progress_position(position);
         }
         shown = first;
     }
@@ -408,8 +403,8 @@ void UsbLink::usb_WriteSeqential(const PagerImage& image) {
 }
 
 void UsbLink::usb_ReadSquential() {
-    view_->set_pb1_visible(true);
-    view_->set_label1_text(msg::kReadingNow);
+    report().progress_shown(true);
+    report().activity(LinkActivity::Reading);
     pump_.pump();
     TransferError_ = false;
     const bool ok = usb_read(0, kImageUpperBound, kUsbBlockSize);
@@ -417,8 +412,8 @@ void UsbLink::usb_ReadSquential() {
         if (!TransferError_) {
             show(msg::kReadSuccess, MessageIcon::Information);
         }
-        view_->set_pb1_visible(false);
-        view_->set_label1_text("");
+        report().progress_shown(false);
+        report().activity(LinkActivity::None);
     } else {
         TransferError_ = true;
     }
@@ -426,10 +421,10 @@ void UsbLink::usb_ReadSquential() {
 
 void UsbLink::usb_verify(const PagerImage& image) {
     first_mismatch_.reset();
-    view_->set_pb1_visible(true);
-    view_->set_pb1_position(0);
-    view_->set_pb1_colour(kBarPurple);
-    view_->set_label1_text(msg::kVerifyingNow);
+    report().progress_shown(true);
+    report().progress_position(0);
+    report().progress_direction(TransferDirection::FromPager);
+    report().activity(LinkActivity::Verifying);
     pump_.pump();
     const bool ok = usb_read(0, kImageUpperBound, kUsbBlockSize);
     if (!ok) {

@@ -27,8 +27,6 @@
 namespace pagerprog {
 
 class Clock;
-class LinkStatusView;
-class ProgressView;
 class SerialLib;
 class SerialPortList;
 
@@ -42,14 +40,18 @@ inline constexpr std::uint32_t kUsbPumpSliceMs = 4;
 
 class UsbLink final : public ProgrammerLink {
   public:
-    // All references must outlive the link. The status view starts as none (no window).
+    // All references must outlive the link.
     UsbLink(SerialLib& serial, SerialPortList& ports, Clock& clock, Messages& messages,
             EventPump& pump);
 
     // ProgrammerLink ---------------------------------------------------------------
-    std::string_view LinkKind() const override { return kLinkKindUsb; }
     // The USB branch: find_usb_programmer.
     bool detect_programmer() override { return find_usb_programmer(); }
+    // find_usb_programmer with StartupDetect set around it.
+    bool detect_at_startup() override;
+    // find_usb_programmer, then "The Programmed Board is not responding!" when no
+    // board answered (discovery itself says so only at start-up).
+    bool detect_for_command() override;
     void WriteSeqential(const PagerImage& image) override { usb_WriteSeqential(image); }
     void ReadSquential() override { usb_ReadSquential(); }
     // UsbReadBuffer: indices 0 to 75 after a read of the image.
@@ -59,12 +61,8 @@ class UsbLink final : public ProgrammerLink {
     void idle() override {}
     bool TransferError() const override { return TransferError_; }
     void set_TransferError(bool value) override { TransferError_ = value; }
-    void set_view(ProgressView* view) override;
     // Why the last port that failed to open failed (from the serial backend).
     std::string access_problem() const override { return access_problem_; }
-
-    // The main window's status line, "Pager" menu and polling timer; null for none.
-    void set_status_view(LinkStatusView* status);
 
     // Link state -------------------------------------------------------------------
     // Port number of the board (COM1 = 1); -1 while no board is known.
@@ -73,8 +71,9 @@ class UsbLink final : public ProgrammerLink {
     // Number of entries in the serial-port map at the last enumeration.
     std::int16_t SerialPortCount() const { return SerialPortCount_; }
     void set_SerialPortCount(std::int16_t count) { SerialPortCount_ = count; }
-    // True only around the start-up detection: discovery then stops Timer1 while it
-    // searches, starts it again afterwards and tells the user when no board answered.
+    // True only around the start-up detection: discovery then pauses the connection
+    // polling while it searches, starts it afterwards and tells the user when no board
+    // answered.
     bool StartupDetect() const { return StartupDetect_; }
     void set_StartupDetect(bool value) { StartupDetect_ = value; }
     // Bytes received by usb_read at their own indices; re-created by every read.
@@ -82,8 +81,8 @@ class UsbLink final : public ProgrammerLink {
     // Image index of the first difference the last usb_verify found.
     std::optional<int> first_mismatch() const { return first_mismatch_; }
 
-    // True while discovery or a transfer runs. Their waits let window events run, so the
-    // polling timer can tick inside them; it leaves the link alone then.
+    // True while discovery or a transfer runs. Their waits let window events run, so a
+    // tick of the connection polling can come inside them; it leaves the link alone then.
     bool busy() const { return busy_ > 0; }
 
     // The number of entries in the serial-port map now (clamped to 16 bits).
@@ -142,8 +141,6 @@ class UsbLink final : public ProgrammerLink {
     Clock& clock_;
     Messages& messages_;
     EventPump& pump_;
-    ProgressView* view_;
-    LinkStatusView* status_;
 
     std::int16_t UsbPort_ = -1;
     std::int16_t SerialPortCount_ = 0;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "link/progress_view.h"
+#include "editor/programming_dialog_design.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ namespace pagerprog::ui {
 
 class ClampedProgressBar;
 
-class Form2 final : public QDialog, public ProgressView {
+class Form2 final : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kProgressMaximum = kPB1DesignMaximum;
@@ -42,12 +42,12 @@ class Form2 final : public QDialog, public ProgressView {
     // (done()) when the run lets it go. Without a handler the close box just closes.
     void set_close_request(std::function<void()> handler) { close_request_ = std::move(handler); }
 
-    // The progress bar and activity text.
-    void set_pb1_position(int position) override;
-    void set_pb1_maximum(int maximum) override;
-    void set_pb1_colour(BarColour colour) override;
-    void set_pb1_visible(bool visible) override;
-    void set_label1_text(std::string_view text) override;
+    // The progress bar and activity text, as the binder mirrors them from the model.
+    void set_pb1_position(int position);
+    void set_pb1_maximum(int maximum);
+    void set_pb1_colour(BarColour colour);
+    void set_pb1_visible(bool visible);
+    void set_label1_text(std::string_view text);
 
     // The close box (and anything else that rejects the dialog).
     void reject() override;

@@ -90,7 +90,7 @@ TEST_F(ProgrammingRuns, DialogIsBuiltInItsDesignState) {
     EXPECT_EQ(dialog.pb1().maximum, 76);
     EXPECT_EQ(dialog.pb1().colour, kBarPurple);
     // A write ends one above the maximum; the bar keeps the position.
-    dialog.set_pb1_position(77);
+    dialog.progress_position(77);
     EXPECT_EQ(dialog.pb1().position, 77);
     EXPECT_EQ(dialog.result(), RunResult::None);
     EXPECT_FALSE(dialog.closed());
@@ -163,7 +163,6 @@ TEST_F(ProgrammingRuns, ReadReplacesTheImageAndRefreshesTheWindow) {
 // A link that claims a good read but delivers less than an image.
 class ShortReadLink final : public ProgrammerLink {
   public:
-    std::string_view LinkKind() const override { return kLinkKindLpt; }
     bool detect_programmer() override { return true; }
     void WriteSeqential(const PagerImage&) override {}
     void ReadSquential() override { bytes_.assign(40, 0x55); }
@@ -172,7 +171,6 @@ class ShortReadLink final : public ProgrammerLink {
     void idle() override {}
     bool TransferError() const override { return error_; }
     void set_TransferError(bool value) override { error_ = value; }
-    void set_view(ProgressView*) override {}
 
   private:
     std::vector<std::uint8_t> bytes_;

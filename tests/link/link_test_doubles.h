@@ -1,11 +1,12 @@
-// Recording stand-ins for the link's collaborators, beside the shared message boxes and
-// event pump of tests/support: the progress view, and a port that remembers every access
-// (with the fake clock's time) before passing it on; the messages the link shows; and the
-// two speeds of the simulated board the link's tests run at.
+// Recording stand-ins for the link's collaborators, beside the shared message boxes,
+// event pump and link observer of tests/support: a port that remembers every access
+// (with the fake clock's time) before passing it on, and the two speeds of the
+// simulated board the link's tests run at.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,11 +14,12 @@
 
 #include "link/fake_clock.h"
 #include "link/host.h"
+#include "link/link_observer.h"
 #include "link/port_io.h"
-#include "link/progress_view.h"
 #include "link/simulated_lpt_board.h"
 #include "support/counting_pump.h"
 #include "support/recording_messages.h"
+#include "support/recording_observer.h"
 
 namespace pagerprog::test {
 
@@ -118,21 +120,6 @@ class ScriptedPortIo final : public PortIo {
     std::uint16_t status_port = 889;
     std::deque<std::uint8_t> status;
     std::uint8_t latch = 0;
-};
-
-class RecordingView final : public ProgressView {
-  public:
-    void set_pb1_position(int position) override { positions.push_back(position); }
-    void set_pb1_maximum(int value) override { maximum = value; }
-    void set_pb1_colour(BarColour value) override { colours.push_back(value); }
-    void set_pb1_visible(bool value) override { visible = value; }
-    void set_label1_text(std::string_view text) override { labels.emplace_back(text); }
-
-    std::vector<int> positions;
-    std::vector<BarColour> colours;
-    std::vector<std::string> labels;
-    int maximum = kPB1DesignMaximum;
-    bool visible = false;
 };
 
 }  // namespace pagerprog::test

@@ -19,8 +19,8 @@ namespace {
 using test::BoardSpeed;
 using test::information;
 using test::RecordingMessages;
+using test::RecordingObserver;
 using test::RecordingPortIo;
-using test::RecordingView;
 using test::ShownMessage;
 using test::warning;
 using Commands = std::vector<BoardCommand>;
@@ -51,7 +51,7 @@ std::string speed_name(const ::testing::TestParamInfo<BoardSpeed>& info) {
 class LptTransfer : public ::testing::TestWithParam<BoardSpeed> {
   protected:
     LptTransfer() {
-        link.set_view(&view);
+        link.set_observer(&observer);
         board.set_pager(blank);
         board.set_timing(GetParam().timing);
     }
@@ -62,7 +62,7 @@ class LptTransfer : public ::testing::TestWithParam<BoardSpeed> {
     RecordingPortIo port{board};
     RecordingMessages messages;
     NullEventPump pump;
-    RecordingView view;
+    RecordingObserver observer;
     LptLink link{port, clock, messages, pump};
 };
 
@@ -80,16 +80,17 @@ TEST_P(LptTransfer, WriteStoresTheImageVerifiesItAndReportsSuccess) {
     EXPECT_FALSE(link.first_mismatch());
     EXPECT_EQ(port.writes_to(888).back(), 252);
 
-    // The dialog: activity texts in order, the bar hidden again; the write ends at
-    // position 77 in the highlight colour, the verify's read in purple.
-    EXPECT_EQ(view.labels, (std::vector<std::string>{std::string(msg::kWritingNow),
-                                                     std::string(msg::kVerifyingNow), ""}));
-    EXPECT_FALSE(view.visible);
-    EXPECT_EQ(view.colours, (std::vector{kBarSystemHighlight, kBarPurple}));
-    const auto write_end = std::find(view.positions.begin(), view.positions.end(), 77);
-    ASSERT_NE(write_end, view.positions.end());
-    EXPECT_TRUE(std::is_sorted(view.positions.begin(), write_end));
-    EXPECT_EQ(view.positions.back(), 76);
+    // The reports: the activities in order, the progress hidden again; the write's
+    // progress ends at position 77, then the verify reads from the pager.
+    EXPECT_EQ(observer.activities,
+              (std::vector{LinkActivity::Writing, LinkActivity::Verifying, LinkActivity::None}));
+    EXPECT_FALSE(observer.shown);
+    EXPECT_EQ(observer.directions,
+              (std::vector{TransferDirection::ToPager, TransferDirection::FromPager}));
+    const auto write_end = std::find(observer.positions.begin(), observer.positions.end(), 77);
+    ASSERT_NE(write_end, observer.positions.end());
+    EXPECT_TRUE(std::is_sorted(observer.positions.begin(), write_end));
+    EXPECT_EQ(observer.positions.back(), 76);
 }
 
 TEST_P(LptTransfer, AllOnesImageSendsChecksumB4) {
@@ -116,9 +117,9 @@ TEST_P(LptTransfer, ReadFillsReadBufferWithTheImageAndTheChecksum) {
     EXPECT_EQ(board.commands(), (Commands{BoardCommand::Read, BoardCommand::Success}));
     EXPECT_EQ(board.last_header(), (std::array<std::uint8_t, 2>{0, 38}));
     EXPECT_EQ(board.pager(), pager);
-    EXPECT_EQ(view.labels, (std::vector<std::string>{std::string(msg::kReadingNow), ""}));
-    EXPECT_EQ(view.colours, std::vector{kBarPurple});
-    EXPECT_EQ(view.positions.back(), 76);
+    EXPECT_EQ(observer.activities, (std::vector{LinkActivity::Reading, LinkActivity::None}));
+    EXPECT_EQ(observer.directions, std::vector{TransferDirection::FromPager});
+    EXPECT_EQ(observer.positions.back(), 76);
 }
 
 TEST_P(LptTransfer, VerifyReportsOnlyTheFirstDifferenceAndSendsTheReset) {

@@ -5,20 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/host.h"
+#include "link/link_observer.h"
 #include "link/system_clock.h"
 #include "link/usb_link.h"
-#include "link/usb_link_status_view.h"
 #include "link/usb_map_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
 #include "support/recording_messages.h"
-#include "support/recording_status.h"
+#include "support/recording_observer.h"
 
 namespace pagerprog::testing {
 
@@ -27,7 +28,7 @@ inline constexpr std::int16_t kPort = 40;
 // The shared doubles, under the names these tests use.
 using Shown = test::ShownMessage;
 using test::RecordingMessages;
-using test::RecordingStatus;
+using test::RecordingObserver;
 
 class QtPump final : public EventPump {
   public:
@@ -52,7 +53,7 @@ struct PtyRig {
           link(serial, ports, clock, messages, pump) {
         EXPECT_TRUE(board.ok()) << board.error();
         EXPECT_TRUE(map.add_extra_port(board.slave_path(), kPort));
-        link.set_status_view(&status);
+        link.set_observer(&observer);
         server = std::thread([this] { served = board.serve(); });
     }
     ~PtyRig() {
@@ -67,7 +68,7 @@ struct PtyRig {
     SystemClock clock;
     RecordingMessages messages;
     QtPump pump;
-    RecordingStatus status;
+    RecordingObserver observer;
     UsbLink link;
     std::thread server;
     bool served = false;

@@ -73,9 +73,7 @@ TEST_P(QtSerialUnplug, TakesTheLostLinkPath) {
     EXPECT_EQ(rig.messages.shown,
               (std::vector<Shown>{{std::string(c.message), MessageIcon::None}}));
     EXPECT_EQ(rig.link.UsbPort(), -1);
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
-    EXPECT_EQ(rig.status.fore_colour, kStatusRed);
-    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_EQ(rig.link.SerialPortCount(), 0);  // the terminal has gone from the map
     EXPECT_LT(rig.serial.sio_lstatus(kPort), 0);
     EXPECT_TRUE(rig.board.hung_up());

@@ -20,26 +20,23 @@ constexpr std::uint32_t kTickMs = 1000;
 // The rig with the main window's polling. The link waits on the machine's clock; the
 // polling's clock is a fake one that moves on by Timer1's period before each tick.
 struct PollingPtyRig : PtyRig {
-    PollingPtyRig() : poll(link, ports, status, poll_clock) {}
+    PollingPtyRig() : poll(link, ports, observer, poll_clock) {}
 
     // Ticks until the board is connected; returns how many ticks that took, or 0 when
     // it was still not connected after `max_ticks`.
     int ticks_until_connected(int max_ticks) {
         for (int tick = 1; tick <= max_ticks; ++tick) {
             poll_clock.advance_ms(kTickMs);
-            if (poll.Timer1_Timer()) {
+            if (poll.tick()) {
                 return tick;
             }
-            EXPECT_EQ(status.caption, msg::kBoardDisconnect);
-            EXPECT_EQ(status.fore_colour, kStatusRed);
+            EXPECT_EQ(observer.connected, false);
         }
         return 0;
     }
     void expect_connected() {
         EXPECT_EQ(link.UsbPort(), kPort);
-        EXPECT_EQ(status.caption, msg::kBoardConnect);
-        EXPECT_EQ(status.fore_colour, kStatusBlack);
-        EXPECT_TRUE(status.pager_enabled);
+        EXPECT_EQ(observer.connected, true);
         EXPECT_EQ(link.SerialPortCount(), 1);  // the map never grew
     }
 
@@ -54,8 +51,8 @@ TEST(UsbBoardComesBack, SwitchedOnAgainOnItsListedPort) {
     rig.link.set_StartupDetect(true);
     EXPECT_FALSE(rig.link.find_usb_programmer());
     rig.link.set_StartupDetect(false);
-    EXPECT_FALSE(rig.poll.Timer1_Timer());  // the map grew from nothing: discovery fails
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    EXPECT_FALSE(rig.poll.tick());  // the map grew from nothing: discovery fails
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_EQ(rig.link.SerialPortCount(), 1);
 
     rig.board.set_powered(true);
@@ -74,7 +71,7 @@ TEST(UsbBoardComesBack, SwitchedOnAgainOnItsListedPort) {
 TEST(UsbBoardComesBack, AfterAnotherProgramHeldItsPortDuringARead) {
     PollingPtyRig rig;
     ASSERT_TRUE(rig.link.find_usb_programmer());
-    ASSERT_TRUE(rig.poll.Timer1_Timer());
+    ASSERT_TRUE(rig.poll.tick());
 
     QtSerialLib other(rig.map);  // a modem manager probing the port, for example
     ASSERT_EQ(other.sio_open(kPort), 0);
@@ -82,7 +79,7 @@ TEST(UsbBoardComesBack, AfterAnotherProgramHeldItsPortDuringARead) {
     EXPECT_TRUE(rig.link.TransferError());
     EXPECT_EQ(rig.messages.shown,
               (std::vector<Shown>{{std::string(msg::kReadError), MessageIcon::None}}));
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_EQ(rig.link.UsbPort(), -1);
     EXPECT_EQ(rig.link.SerialPortCount(), 1);  // the port is still listed
 

@@ -158,7 +158,7 @@ class UiPartsTest : public QObject {
 
     void form2_shows_what_the_link_reports() {
         Form2 dialog;
-        ProgressView& view = dialog;
+        Form2& view = dialog;
         view.set_pb1_visible(true);
         view.set_pb1_maximum(kPB1DesignMaximum);
         view.set_pb1_position(77);  // a write ends one past the maximum
@@ -210,7 +210,7 @@ class UiPartsTest : public QObject {
         QFETCH(bool, simulate);
         QFETCH(QString, port_io);
         QFETCH(QString, trace);
-        const app::ParsedOptions parsed = app::parse_app_options(args, "LPT");
+        const app::ParsedOptions parsed = app::parse_app_options(args, LinkKind::Lpt);
         QCOMPARE(parsed.ok, ok);
         QVERIFY(!parsed.exit_now);
         if (!ok) {
@@ -224,19 +224,20 @@ class UiPartsTest : public QObject {
 
     void parport_option_names_the_device() {
         const app::ParsedOptions parsed =
-            app::parse_app_options({"pagerprog", "--parport", "/dev/parport2"}, "LPT");
+            app::parse_app_options({"pagerprog", "--parport", "/dev/parport2"}, LinkKind::Lpt);
         QVERIFY(parsed.ok);
         QCOMPARE(parsed.options.parport, QStringLiteral("/dev/parport2"));
-        QVERIFY(!app::parse_app_options({"pagerprog", "--parport="}, "LPT").ok);
-        QVERIFY(!app::parse_app_options({"pagerprog", "--parport"}, "LPT").ok);
-        const app::ParsedOptions help = app::parse_app_options({"pagerprog", "--help"}, "LPT");
+        QVERIFY(!app::parse_app_options({"pagerprog", "--parport="}, LinkKind::Lpt).ok);
+        QVERIFY(!app::parse_app_options({"pagerprog", "--parport"}, LinkKind::Lpt).ok);
+        const app::ParsedOptions help =
+            app::parse_app_options({"pagerprog", "--help"}, LinkKind::Lpt);
         QVERIFY(help.message.contains(QLatin1String("--parport <DEVICE>")));
         QVERIFY(help.message.contains(QLatin1String("PCIe")));
     }
 
     void help_lists_the_options() {
         const app::ParsedOptions parsed =
-            app::parse_app_options({"pagerprog-usb", "--help"}, "USB");
+            app::parse_app_options({"pagerprog-usb", "--help"}, LinkKind::Usb);
         QVERIFY(parsed.ok);
         QVERIFY(parsed.exit_now);
         for (const char* option : {"--simulate", "--port-io", "--trace", "USB"}) {
@@ -244,7 +245,7 @@ class UiPartsTest : public QObject {
         }
         // Help is given even beside a mistake.
         const app::ParsedOptions beside =
-            app::parse_app_options({"pagerprog", "--bogus", "--help"}, "LPT");
+            app::parse_app_options({"pagerprog", "--bogus", "--help"}, LinkKind::Lpt);
         QVERIFY(beside.exit_now);
         QVERIFY(beside.message.contains(QLatin1String("--simulate")));
     }

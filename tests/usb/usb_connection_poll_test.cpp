@@ -15,12 +15,12 @@ namespace {
 using testing::UsbRig;
 
 struct PollRig : UsbRig {
-    PollRig() : poll(link, board, status, clock) {
+    PollRig() : poll(link, board, observer, clock) {
         board.add_silent_port(1);
         link.set_StartupDetect(true);
         link.find_usb_programmer();
         link.set_StartupDetect(false);
-        status.timer_calls.clear();
+        observer.polling_calls.clear();
     }
     // Every discovery tries the silent COM1 first.
     std::size_t discoveries() const {
@@ -33,11 +33,9 @@ struct PollRig : UsbRig {
 TEST(UsbConnectionPoll, ABoardStillListedIsConnected) {
     PollRig rig;
     ASSERT_EQ(rig.link.UsbPort(), 3);
-    EXPECT_TRUE(rig.poll.Timer1_Timer());
-    EXPECT_EQ(rig.status.caption, msg::kBoardConnect);
-    EXPECT_EQ(rig.status.fore_colour, kStatusBlack);
-    EXPECT_TRUE(rig.status.pager_enabled);
-    EXPECT_EQ(rig.status.timer_calls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(rig.poll.tick());
+    EXPECT_EQ(rig.observer.connected, true);
+    EXPECT_EQ(rig.observer.polling_calls, (std::vector<bool>{false, true}));
     EXPECT_EQ(rig.link.SerialPortCount(), 2);
     EXPECT_EQ(rig.discoveries(), 1u);  // no new discovery
 }
@@ -45,29 +43,25 @@ TEST(UsbConnectionPoll, ABoardStillListedIsConnected) {
 TEST(UsbConnectionPoll, UnplugShowsWithinOneTick) {
     PollRig rig;
     rig.board.unplug();
-    EXPECT_FALSE(rig.poll.Timer1_Timer());
+    EXPECT_FALSE(rig.poll.tick());
     EXPECT_EQ(rig.link.UsbPort(), -1);
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
-    EXPECT_EQ(rig.status.fore_colour, kStatusRed);
-    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_EQ(rig.link.SerialPortCount(), 1);
-    EXPECT_EQ(rig.status.timer_calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rig.observer.polling_calls, (std::vector<bool>{false, true}));
 
     // Nothing changes while the map stays as it is: no discovery is run.
-    EXPECT_FALSE(rig.poll.Timer1_Timer());
+    EXPECT_FALSE(rig.poll.tick());
     EXPECT_EQ(rig.discoveries(), 1u);
 }
 
 TEST(UsbConnectionPoll, PluggingInAgainRunsDiscovery) {
     PollRig rig;
     rig.board.unplug();
-    rig.poll.Timer1_Timer();
+    rig.poll.tick();
     rig.board.plug_in();
-    EXPECT_TRUE(rig.poll.Timer1_Timer());
+    EXPECT_TRUE(rig.poll.tick());
     EXPECT_EQ(rig.link.UsbPort(), 3);
-    EXPECT_EQ(rig.status.caption, msg::kBoardConnect);
-    EXPECT_EQ(rig.status.fore_colour, kStatusBlack);
-    EXPECT_TRUE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, true);
     EXPECT_EQ(rig.discoveries(), 2u);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
@@ -75,7 +69,7 @@ TEST(UsbConnectionPoll, PluggingInAgainRunsDiscovery) {
 TEST(UsbConnectionPoll, ANewPortWhileTheBoardIsKnownRunsNoDiscovery) {
     PollRig rig;
     rig.board.add_silent_port(7);
-    EXPECT_TRUE(rig.poll.Timer1_Timer());
+    EXPECT_TRUE(rig.poll.tick());
     EXPECT_EQ(rig.discoveries(), 1u);
     EXPECT_EQ(rig.link.SerialPortCount(), 3);
 }
@@ -83,14 +77,14 @@ TEST(UsbConnectionPoll, ANewPortWhileTheBoardIsKnownRunsNoDiscovery) {
 TEST(UsbConnectionPoll, AFailedDiscoveryIsNotRepeatedBeforeTheRetryInterval) {
     PollRig rig;
     rig.board.unplug();
-    rig.poll.Timer1_Timer();
+    rig.poll.tick();
     rig.board.add_silent_port(7);  // something else plugged in
-    EXPECT_FALSE(rig.poll.Timer1_Timer());
+    EXPECT_FALSE(rig.poll.tick());
     EXPECT_EQ(rig.link.SerialPortCount(), 2);
     EXPECT_EQ(rig.discoveries(), 2u);
-    EXPECT_FALSE(rig.poll.Timer1_Timer());
+    EXPECT_FALSE(rig.poll.tick());
     EXPECT_EQ(rig.discoveries(), 2u);
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
@@ -99,11 +93,11 @@ TEST(UsbConnectionPoll, AnUnreadableMapCountsAsDisconnected) {
     FixedSerialPortList none;
     rig.link.set_UsbPort(3);
     rig.link.set_SerialPortCount(1);
-    UsbConnectionPoll poll(rig.link, none, rig.status, rig.clock);
-    EXPECT_FALSE(poll.Timer1_Timer());
+    UsbConnectionPoll poll(rig.link, none, rig.observer, rig.clock);
+    EXPECT_FALSE(poll.tick());
     EXPECT_EQ(rig.link.UsbPort(), -1);
     EXPECT_EQ(rig.link.SerialPortCount(), 0);
-    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, false);
 }
 
 TEST(UsbConnectionPoll, ALostLinkIsFoundAgainAfterReplugging) {
@@ -111,10 +105,10 @@ TEST(UsbConnectionPoll, ALostLinkIsFoundAgainAfterReplugging) {
     rig.board.set_faults({.unplug_after_bytes = 30});
     rig.link.ReadSquential();
     ASSERT_EQ(rig.link.UsbPort(), -1);
-    EXPECT_FALSE(rig.poll.Timer1_Timer());
+    EXPECT_FALSE(rig.poll.tick());
     rig.board.plug_in();
-    EXPECT_TRUE(rig.poll.Timer1_Timer());
-    EXPECT_TRUE(rig.status.pager_enabled);
+    EXPECT_TRUE(rig.poll.tick());
+    EXPECT_EQ(rig.observer.connected, true);
 }
 
 // Ways to lose the board so that its port is listed again, and the map has the same
@@ -131,18 +125,18 @@ const StillListedCase kStillListed[] = {
     {"AnswersNothingWhenPluggedIn",
      [](PollRig& rig) {
          rig.board.unplug();
-         rig.poll.Timer1_Timer();
+         rig.poll.tick();
          rig.board.set_faults({.silent = true});  // still starting up, or its reply was lost
          rig.board.plug_in();
-         rig.poll.Timer1_Timer();  // the map grew: discovery, which fails
+         rig.poll.tick();  // the map grew: discovery, which fails
      },
      [](PollRig& rig) { rig.board.set_faults({}); }},
     {"IsPluggedInAsAnotherAdapterLeaves",
      [](PollRig& rig) {
          rig.board.unplug();
-         rig.poll.Timer1_Timer();
+         rig.poll.tick();
          rig.board.add_silent_port(7);
-         rig.poll.Timer1_Timer();  // the map grew: discovery, which fails
+         rig.poll.tick();  // the map grew: discovery, which fails
      },
      [](PollRig& rig) {
          rig.board.remove_silent_port(7);
@@ -154,10 +148,10 @@ class UsbConnectionPollStillListed : public ::testing::TestWithParam<StillListed
 
 TEST_P(UsbConnectionPollStillListed, TheBoardComesBackWithinTheRetryInterval) {
     PollRig rig;
-    ASSERT_TRUE(rig.poll.Timer1_Timer());
+    ASSERT_TRUE(rig.poll.tick());
     GetParam().lose(rig);
     ASSERT_EQ(rig.link.UsbPort(), -1);
-    ASSERT_EQ(rig.status.caption, msg::kBoardDisconnect);
+    ASSERT_EQ(rig.observer.connected, false);
     const std::int16_t count = rig.link.SerialPortCount();
     GetParam().bring_back(rig);
     ASSERT_EQ(rig.board.EnumValues().size(), static_cast<std::size_t>(count));
@@ -168,17 +162,15 @@ TEST_P(UsbConnectionPollStillListed, TheBoardComesBackWithinTheRetryInterval) {
     constexpr std::uint32_t kTickMs = 1000;
     for (std::uint32_t waited = kTickMs; waited < kUsbRetryIntervalMs; waited += kTickMs) {
         rig.clock.advance_ms(kTickMs);
-        EXPECT_FALSE(rig.poll.Timer1_Timer()) << "after " << waited << " ms";
-        EXPECT_EQ(rig.status.fore_colour, kStatusRed);
+        EXPECT_FALSE(rig.poll.tick()) << "after " << waited << " ms";
+        EXPECT_EQ(rig.observer.connected, false);
     }
     EXPECT_EQ(rig.discoveries(), tried);
     rig.clock.advance_ms(kTickMs);
-    EXPECT_TRUE(rig.poll.Timer1_Timer());
+    EXPECT_TRUE(rig.poll.tick());
     EXPECT_EQ(rig.discoveries(), tried + 1);
     EXPECT_EQ(rig.link.UsbPort(), SimulatedUsbBoard::kDefaultPort);
-    EXPECT_EQ(rig.status.caption, msg::kBoardConnect);
-    EXPECT_EQ(rig.status.fore_colour, kStatusBlack);
-    EXPECT_TRUE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, true);
     EXPECT_EQ(rig.link.SerialPortCount(), count);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
@@ -191,13 +183,13 @@ INSTANTIATE_TEST_SUITE_P(Board, UsbConnectionPollStillListed, ::testing::ValuesI
 TEST(UsbConnectionPoll, RetriesComeOneIntervalAfterTheLastDiscoveryEndedAndShowNothing) {
     PollRig rig;
     rig.board.unplug();
-    EXPECT_FALSE(rig.poll.Timer1_Timer());  // red from here on
-    std::vector<int> retried_at;            // ticks after the board went
+    EXPECT_FALSE(rig.poll.tick());  // disconnected from here on
+    std::vector<int> retried_at;    // ticks after the board went
     std::vector<double> retry_ends_ms;
     for (int tick = 1; tick <= 12; ++tick) {
         const std::size_t before = rig.discoveries();
-        rig.clock.advance_ms(1000);  // Timer1 starts again after each tick
-        EXPECT_FALSE(rig.poll.Timer1_Timer());
+        rig.clock.advance_ms(1000);  // the polling runs again after each tick
+        EXPECT_FALSE(rig.poll.tick());
         if (rig.discoveries() > before) {
             retried_at.push_back(tick);
             retry_ends_ms.push_back(rig.elapsed_ms());
@@ -210,8 +202,7 @@ TEST(UsbConnectionPoll, RetriesComeOneIntervalAfterTheLastDiscoveryEndedAndShowN
         EXPECT_NEAR(retry_ends_ms[i] - retry_ends_ms[i - 1], kUsbRetryIntervalMs + 500.0, 1.0);
     }
     EXPECT_EQ(rig.link.SerialPortCount(), 1);
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
-    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
@@ -219,7 +210,7 @@ TEST(UsbConnectionPoll, ABoardThatIsKnownIsNotSearchedFor) {
     PollRig rig;
     for (int second = 1; second <= 10; ++second) {
         rig.clock.advance_ms(1000);
-        EXPECT_TRUE(rig.poll.Timer1_Timer());
+        EXPECT_TRUE(rig.poll.tick());
     }
     EXPECT_EQ(rig.discoveries(), 1u);
 }
@@ -236,7 +227,7 @@ class TickingPump final : public EventPump {
     void pump() override {
         if (poll != nullptr && ticks_left > 0) {
             --ticks_left;
-            results.push_back(poll->Timer1_Timer());
+            results.push_back(poll->tick());
         }
     }
     UsbConnectionPoll* poll = nullptr;
@@ -248,8 +239,8 @@ TEST(UsbConnectionPoll, ATickInsideATransferOrADiscoveryLeavesTheLinkAlone) {
     testing::UsbRig rig;
     TickingPump pump;
     UsbLink link(rig.board, rig.board, rig.clock, rig.messages, pump);
-    link.set_status_view(&rig.status);
-    UsbConnectionPoll poll(link, rig.board, rig.status, rig.clock);
+    link.set_observer(&rig.observer);
+    UsbConnectionPoll poll(link, rig.board, rig.observer, rig.clock);
     pump.poll = &poll;
 
     // Discovery with no board known and a grown map: the tick must not start a second
@@ -257,8 +248,8 @@ TEST(UsbConnectionPoll, ATickInsideATransferOrADiscoveryLeavesTheLinkAlone) {
     EXPECT_TRUE(link.find_usb_programmer());
     EXPECT_EQ(rig.board.open_attempts(), std::vector<std::int16_t>{3});
     EXPECT_EQ(pump.results, std::vector<bool>{false});
-    EXPECT_EQ(rig.status.caption, "Message:");
-    EXPECT_EQ(rig.status.timer_calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rig.observer.connected, std::nullopt);  // nothing reported
+    EXPECT_EQ(rig.observer.polling_calls, (std::vector<bool>{false, true}));
 
     pump.ticks_left = 1;
     link.ReadSquential();
@@ -272,10 +263,10 @@ TEST(UsbConnectionPoll, ADueRetryWaitsUntilTheTransferHasEnded) {
     testing::UsbRig rig;
     TickingPump pump;
     UsbLink link(rig.board, rig.board, rig.clock, rig.messages, pump);
-    link.set_status_view(&rig.status);
-    UsbConnectionPoll poll(link, rig.board, rig.status, rig.clock);
+    link.set_observer(&rig.observer);
+    UsbConnectionPoll poll(link, rig.board, rig.observer, rig.clock);
     link.set_SerialPortCount(1);  // the board's port is counted, but no board is known
-    EXPECT_FALSE(poll.Timer1_Timer());
+    EXPECT_FALSE(poll.tick());
     rig.clock.advance_ms(kUsbRetryIntervalMs);
     pump.poll = &poll;
 
@@ -288,7 +279,7 @@ TEST(UsbConnectionPoll, ADueRetryWaitsUntilTheTransferHasEnded) {
 
     // The next tick outside it runs the retry.
     pump.poll = nullptr;
-    EXPECT_TRUE(poll.Timer1_Timer());
+    EXPECT_TRUE(poll.tick());
     EXPECT_EQ(link.UsbPort(), SimulatedUsbBoard::kDefaultPort);
     EXPECT_EQ(rig.messages.shown.size(), 1u);
 }

@@ -154,7 +154,7 @@ TEST(UsbDiscovery, AtStartUpNothingFoundIsToldAndTheTimerStopsMeanwhile) {
     EXPECT_EQ(
         rig.messages.shown,
         (std::vector<Shown>{{std::string(msg::kUsbBoardNotResponding), MessageIcon::Warning}}));
-    EXPECT_EQ(rig.status.timer_calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rig.observer.polling_calls, (std::vector<bool>{false, true}));
     EXPECT_EQ(rig.link.UsbPort(), -1);
 }
 
@@ -162,7 +162,7 @@ TEST(UsbDiscovery, AtStartUpAFoundBoardRestartsTheTimer) {
     UsbRig rig;
     rig.link.set_StartupDetect(true);
     EXPECT_TRUE(rig.link.find_usb_programmer());
-    EXPECT_EQ(rig.status.timer_calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rig.observer.polling_calls, (std::vector<bool>{false, true}));
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
@@ -174,7 +174,7 @@ TEST(UsbDiscovery, OutsideStartUpNothingFoundIsSilentAndKeepsTheCount) {
     rig.link.set_SerialPortCount(4);
     EXPECT_FALSE(rig.link.find_usb_programmer());
     EXPECT_TRUE(rig.messages.shown.empty());
-    EXPECT_TRUE(rig.status.timer_calls.empty());
+    EXPECT_TRUE(rig.observer.polling_calls.empty());
     EXPECT_EQ(rig.link.SerialPortCount(), 4);
     EXPECT_EQ(rig.link.UsbPort(), -1);
 }

@@ -63,8 +63,7 @@ class CallLog final : public SerialLib {
 // A rig whose link talks to the board through a CallLog, with the board found.
 struct LoggedRig : UsbRig {
     LoggedRig() : log(board, clock), logged(log, board, clock, messages, pump) {
-        logged.set_view(&progress);
-        logged.set_status_view(&status);
+        logged.set_observer(&observer);
         logged.set_UsbPort(SimulatedUsbBoard::kDefaultPort);
         logged.set_SerialPortCount(1);
     }
@@ -172,18 +171,18 @@ TEST(UsbTransfer, ProgressOfAReadAndAWrite) {
     // One block: every position from 0 to 128, each followed by the event pump.
     std::vector<int> up_to_128(129);
     std::iota(up_to_128.begin(), up_to_128.end(), 0);
-    EXPECT_EQ(rig.progress.positions, up_to_128);
+    EXPECT_EQ(rig.observer.positions, up_to_128);
 
-    rig.progress.positions.clear();
+    rig.observer.positions.clear();
     ASSERT_TRUE(rig.link.usb_write(patterned_image(), 0, kImageUpperBound, kUsbBlockSize));
     std::vector<int> up_to_76(77);
     std::iota(up_to_76.begin(), up_to_76.end(), 0);
     up_to_76.insert(up_to_76.begin(), 0);  // the start position
-    EXPECT_EQ(rig.progress.positions, up_to_76);
-    EXPECT_EQ(rig.progress.maximum, 75);
-    EXPECT_EQ(rig.progress.colour, kBarSystemHighlight);
-    EXPECT_TRUE(rig.progress.visible);
-    EXPECT_EQ(rig.progress.label, msg::kWritingNow);
+    EXPECT_EQ(rig.observer.positions, up_to_76);
+    EXPECT_EQ(rig.observer.maximum, 75);
+    EXPECT_EQ(rig.observer.direction, TransferDirection::ToPager);
+    EXPECT_TRUE(rig.observer.shown);
+    EXPECT_EQ(rig.observer.current_activity, LinkActivity::Writing);
 }
 
 TEST(UsbTransfer, ReadEntryReportsSuccessAndLeavesTheBytesForTheCaller) {
@@ -199,8 +198,8 @@ TEST(UsbTransfer, ReadEntryReportsSuccessAndLeavesTheBytesForTheCaller) {
               (std::vector<Shown>{{std::string(msg::kReadSuccess), MessageIcon::Information}}));
     ASSERT_EQ(rig.link.bytes_read().size(), 76u);
     EXPECT_TRUE(std::equal(pager.begin(), pager.end(), rig.link.bytes_read().begin()));
-    EXPECT_FALSE(rig.progress.visible);
-    EXPECT_EQ(rig.progress.label, "");
+    EXPECT_FALSE(rig.observer.shown);
+    EXPECT_EQ(rig.observer.current_activity, LinkActivity::None);
 }
 
 TEST(UsbTransfer, WriteEntryWritesVerifiesAndReports) {
@@ -214,8 +213,8 @@ TEST(UsbTransfer, WriteEntryWritesVerifiesAndReports) {
     EXPECT_EQ(rig.board.model().commands(), (std::vector<std::string>{"AS", "AR"}));
     EXPECT_EQ(rig.messages.shown,
               (std::vector<Shown>{{std::string(msg::kWriteSuccess), MessageIcon::Information}}));
-    EXPECT_EQ(rig.progress.label, msg::kVerifyingNow);
-    EXPECT_EQ(rig.progress.colour, kBarPurple);
+    EXPECT_EQ(rig.observer.current_activity, LinkActivity::Verifying);
+    EXPECT_EQ(rig.observer.direction, TransferDirection::FromPager);
 }
 
 TEST(UsbTransfer, VerifyReportsTheFirstDifferenceOnly) {
@@ -293,19 +292,16 @@ TEST_P(UsbTransferFailure, ReportsAndCleansUp) {
     if (c.lost) {
         EXPECT_EQ(rig.link.UsbPort(), -1);
         EXPECT_EQ(rig.link.SerialPortCount(), 1);  // the board's port has gone
-        EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
-        EXPECT_EQ(rig.status.fore_colour, kStatusRed);
-        EXPECT_FALSE(rig.status.pager_enabled);
+        EXPECT_EQ(rig.observer.connected, false);
     } else {
         EXPECT_EQ(rig.link.UsbPort(), 3);
         EXPECT_EQ(rig.link.SerialPortCount(), 2);
-        EXPECT_EQ(rig.status.caption, "Message:");
-        EXPECT_TRUE(rig.status.pager_enabled);
+        EXPECT_EQ(rig.observer.connected, std::nullopt);  // nothing reported
     }
     if (c.entry == Entry::Read) {
         // The dialog keeps showing the read that failed.
-        EXPECT_TRUE(rig.progress.visible);
-        EXPECT_EQ(rig.progress.label, msg::kReadingNow);
+        EXPECT_TRUE(rig.observer.shown);
+        EXPECT_EQ(rig.observer.current_activity, LinkActivity::Reading);
     }
 }
 
@@ -393,8 +389,7 @@ TEST(UsbTransfer, WithoutABoardTransfersTakeTheLostLinkPath) {
     EXPECT_TRUE(rig.link.TransferError());
     EXPECT_EQ(rig.messages.shown,
               (std::vector<Shown>{{std::string(msg::kReadError), MessageIcon::None}}));
-    EXPECT_EQ(rig.status.caption, msg::kBoardDisconnect);
-    EXPECT_FALSE(rig.status.pager_enabled);
+    EXPECT_EQ(rig.observer.connected, false);
     EXPECT_EQ(rig.link.SerialPortCount(), 1);
     EXPECT_LT(rig.elapsed_ms(), 5.0);
 }
