@@ -13,10 +13,10 @@
 #include "link/system_clock.h"
 #include "link/usb_link.h"
 #include "link/usb_link_status_view.h"
-#include "link/usb_map_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
+#include "setup/usb_map_port_list.h"
 
 namespace pagerprog::testing {
 
@@ -83,7 +83,7 @@ struct PtyRig {
 
     PtyUsbBoard board;
     SerialPortMap map;
-    MapSerialPortList ports;
+    setup::MapSerialPortList ports;
     QtSerialLib serial;
     SystemClock clock;
     RecordingMessages messages;

@@ -1,4 +1,4 @@
-#include "link/usb_registry_port_list.h"
+#include "setup/usb_registry_port_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "registry/sqlite_registry_backend.h"
 
-namespace pagerprog {
+namespace pagerprog::setup {
 namespace {
 
 TEST(RegistrySerialPortList, ListsTheSerialCommData) {
@@ -24,4 +24,4 @@ TEST(RegistrySerialPortList, ListsTheSerialCommData) {
 }
 
 }  // namespace
-}  // namespace pagerprog
+}  // namespace pagerprog::setup
