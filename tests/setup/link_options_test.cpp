@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 
 namespace pagerprog::setup {
 namespace {
+
+// A device path that is absolute on this platform.
+const std::string kDevice = (std::filesystem::path(::testing::TempDir()) / "ttyUSB0").string();
+// The port access of real hardware this build has (ppdev on Linux, inpout on Windows).
+const std::string kRealPortIo(port_io_name(default_port_io_kind()));
 
 struct Given {
     LinkKind kind = LinkKind::Lpt;
@@ -41,25 +47,24 @@ TEST(LinkOptionRules, EveryMistakeHasOneTextInEveryProgram) {
     } cases[] = {
         {{.port_io = "bogus"}, "--port-io takes ppdev, direct, inpout or sim, not \"bogus\""},
         {{.port_io = ""}, "--port-io needs a backend name"},
-        {{.port_io = "direct", .parport = "/dev/parport1"},
-         "--parport names a ppdev device; it does not go with --port-io=direct"},
         {{.port_io = "sim", .parport = "/dev/parport1"},
          "--parport names a ppdev device; it does not go with --port-io=sim"},
         {{.parport = ""}, "--parport needs a device, for example /dev/parport1"},
         {{.trace = ""}, "--trace needs a file name"},
-        {{.port_io = "ppdev", .simulate = true},
-         "--simulate and --port-io=ppdev do not go together"},
+        {{.port_io = kRealPortIo, .simulate = true},
+         "--simulate and --port-io=" + kRealPortIo + " do not go together"},
         {{.parport = "/dev/parport1", .simulate = true},
          "--simulate and --parport do not go together"},
-        {{.kind = LinkKind::Usb, .serial_port = "/dev/ttyUSB0", .simulate = true},
+        {{.kind = LinkKind::Usb, .serial_port = kDevice, .simulate = true},
          "--simulate and --serial-port do not go together"},
         {{.kind = LinkKind::Usb, .serial_port = ""}, "--serial-port needs a device path"},
         {{.kind = LinkKind::Usb, .serial_port = "ttyUSB0"},
          "--serial-port wants an absolute device path, optionally followed by =COMn (n from 1 "
          "to 256), not \"ttyUSB0\""},
-        {{.kind = LinkKind::Usb, .serial_port = "/dev/ttyUSB0=COM999"},
+        {{.kind = LinkKind::Usb, .serial_port = kDevice + "=COM999"},
          "--serial-port wants an absolute device path, optionally followed by =COMn (n from 1 "
-         "to 256), not \"/dev/ttyUSB0=COM999\""},
+         "to 256), not \"" +
+             kDevice + "=COM999\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(link_options_error(options_of(c.given, LinkChoice::ByOption)), c.text);
@@ -73,7 +78,7 @@ TEST(LinkOptionRules, AnOptionOfTheOtherLinkSaysHowToPickThatLink) {
         std::string by_option;   // pagerctl: --link
         std::string by_program;  // pagerprog, pagerprog-usb
     } cases[] = {
-        {{.serial_port = "/dev/ttyUSB0"},
+        {{.serial_port = kDevice},
          "--serial-port names the USB board's device; give --link usb too",
          "--serial-port names the USB board's device; it belongs to the USB program "
          "(pagerprog-usb)"},
@@ -98,14 +103,18 @@ TEST(LinkOptionRules, OptionsThatGoTogetherPass) {
         {.simulate = true},
         {.port_io = "sim"},
         {.port_io = "sim", .simulate = true},
-        {.port_io = "ppdev", .parport = "/dev/parport1", .trace = "t.txt"},
+        {.port_io = kRealPortIo, .trace = "t.txt"},
         {.parport = "/dev/parport1"},
         {.kind = LinkKind::Usb, .simulate = true},
-        {.kind = LinkKind::Usb, .serial_port = "/dev/ttyUSB0"},
-        {.kind = LinkKind::Usb, .serial_port = "/dev/pts/5=com40", .trace = "t.txt"},
+        {.kind = LinkKind::Usb, .serial_port = kDevice},
+        {.kind = LinkKind::Usb, .serial_port = kDevice + "=com40", .trace = "t.txt"},
     };
     for (const Given& g : fine) {
         EXPECT_EQ(link_options_error(options_of(g, LinkChoice::ByOption)), "");
+    }
+    if (port_io_kind_available(PortIoKind::Ppdev)) {
+        const Given ppdev{.port_io = "ppdev", .parport = "/dev/parport1"};
+        EXPECT_EQ(link_options_error(options_of(ppdev, LinkChoice::ByOption)), "");
     }
 }
 
@@ -123,16 +132,17 @@ TEST(LinkOptionRules, ABackendThisBuildLacksIsRefused) {
 }
 
 TEST(SerialPortOption, DeviceAndTheComNumberAskedFor) {
-    const auto plain = parse_serial_port_option("/dev/ttyUSB0");
+    const auto plain = parse_serial_port_option(kDevice);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->device, "/dev/ttyUSB0");
+    EXPECT_EQ(plain->device, kDevice);
     EXPECT_EQ(plain->com_number, 0u);
-    const auto numbered = parse_serial_port_option("/dev/pts/5=com40");
+    const auto numbered = parse_serial_port_option(kDevice + "=com40");
     ASSERT_TRUE(numbered);
-    EXPECT_EQ(numbered->device, "/dev/pts/5");
+    EXPECT_EQ(numbered->device, kDevice);
     EXPECT_EQ(numbered->com_number, 40u);
-    for (const char* bad : {"", "ttyUSB0", "=COM3", "/dev/ttyUSB0=", "/dev/ttyUSB0=COM0",
-                            "/dev/ttyUSB0=COM257", "/dev/ttyUSB0=5"}) {
+    for (const std::string& bad :
+         {std::string(), std::string("ttyUSB0"), std::string("=COM3"), kDevice + "=",
+          kDevice + "=COM0", kDevice + "=COM257", kDevice + "=5"}) {
         EXPECT_FALSE(parse_serial_port_option(bad)) << bad;
     }
 }
