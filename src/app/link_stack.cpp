@@ -1,6 +1,5 @@
 #include "app/link_stack.h"
 
-#include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
 
 namespace pagerprog::app {
@@ -9,9 +8,7 @@ setup::LinkStack::Result build_link_stack(LinkKind kind, const AppOptions& optio
                                           Messages& messages, EventPump& pump,
                                           setup::LinkStackSettings settings) {
     if (!settings.serial_lib) {
-        settings.serial_lib = [](SerialPortMap& map) -> std::unique_ptr<SerialLib> {
-            return std::make_unique<QtSerialLib>(map);
-        };
+        settings.serial_lib = make_qt_serial_lib;
     }
     return setup::LinkStack::build(link_options(options, kind), messages, pump, settings);
 }

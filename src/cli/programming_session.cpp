@@ -5,7 +5,6 @@
 #include "cli/exit_status.h"
 #include "image/table_input.h"
 #include "link/programmer_link.h"
-#include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
 
 namespace pagerprog::cli {
@@ -21,9 +20,7 @@ void ProgrammingSession::error(std::string_view text) {
 bool ProgrammingSession::start(const setup::LinkOptions& options) {
     pump_ = std::make_unique<CliEventPump>(!options.fake_time());
     setup::LinkStackSettings settings;
-    settings.serial_lib = [](SerialPortMap& map) -> std::unique_ptr<SerialLib> {
-        return std::make_unique<QtSerialLib>(map);
-    };
+    settings.serial_lib = make_qt_serial_lib;
     setup::LinkStack::Result built = setup::LinkStack::build(options, log_, *pump_, settings);
     if (!built.stack) {
         error(built.error);
