@@ -27,11 +27,11 @@
 #include "link/host.h"
 #include "link/system_clock.h"
 #include "link/usb_link.h"
-#include "link/usb_map_port_list.h"
 #include "link/usb_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
+#include "setup/usb_map_port_list.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SerialPortMap map("/nonexistent-sysfs", "/dev");
     map.add_extra_port(path, kPort);
-    MapSerialPortList ports(map);
+    setup::MapSerialPortList ports(map);
     QtSerialLib serial(map);
     SystemClock clock;
     CountingMessages messages;

@@ -2,8 +2,27 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace pagerprog::app {
+
+namespace {
+
+QString text(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// An option's value; nothing when it was not given.
+std::optional<std::string> given(const QString& value) {
+    if (value.isEmpty()) {
+        return std::nullopt;
+    }
+    return value.toStdString();
+}
+
+}  // namespace
 
 ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
     const std::string_view kind_text = link_kind_text(kind);
@@ -38,8 +57,9 @@ ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
         QStringLiteral("FILE"));
     const QCommandLineOption serial_port(
         QStringLiteral("serial-port"),
-        QStringLiteral("USB program: also search the serial device PATH for the board, "
-                       "listed as COMn when given as PATH=COMn."),
+        QStringLiteral("USB program: the programmer board is on the serial device PATH "
+                       "(for example /dev/ttyUSB0); no other serial port is searched. "
+                       "PATH=COMn lists it as COMn when it has no COM number of its own."),
         QStringLiteral("PATH"));
     parser.addOption(simulate);
     parser.addOption(port_io);
@@ -80,18 +100,30 @@ ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
     result.options.serial_port = parser.value(serial_port);
     if (parser.isSet(port_io) && result.options.port_io.isEmpty()) {
         result.ok = false;
-        result.message = QStringLiteral("--port-io needs a backend name");
+        result.message = text(setup::kPortIoNeedsName);
     } else if (parser.isSet(parport) && result.options.parport.isEmpty()) {
         result.ok = false;
-        result.message = QStringLiteral("--parport needs a device, for example /dev/parport1");
+        result.message = text(setup::kParportNeedsDevice);
     } else if (parser.isSet(trace) && result.options.trace_file.isEmpty()) {
         result.ok = false;
-        result.message = QStringLiteral("--trace needs a file name");
+        result.message = text(setup::kTraceNeedsFile);
     } else if (parser.isSet(serial_port) && result.options.serial_port.isEmpty()) {
         result.ok = false;
-        result.message = QStringLiteral("--serial-port needs a device path");
+        result.message = text(setup::kSerialPortNeedsDevice);
     }
     return result;
+}
+
+setup::LinkOptions link_options(const AppOptions& options, LinkKind kind) {
+    setup::LinkOptions link;
+    link.kind = kind;
+    link.choice = setup::LinkChoice::ByProgram;
+    link.simulate = options.simulate;
+    link.port_io = given(options.port_io);
+    link.parport = given(options.parport);
+    link.serial_port = given(options.serial_port);
+    link.trace = given(options.trace_file);
+    return link;
 }
 
 }  // namespace pagerprog::app

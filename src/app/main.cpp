@@ -64,7 +64,8 @@ int main(int argc, char* argv[]) {
     ui::QtEventPump pump;
     ui::QtFileDialogs dialogs;
 
-    app::LinkStack::Result built = app::LinkStack::build(kLinkKind, parsed.options, messages, pump);
+    setup::LinkStack::Result built =
+        app::build_link_stack(kLinkKind, parsed.options, messages, pump);
     if (!built.stack) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), built.error.c_str());
         return 2;

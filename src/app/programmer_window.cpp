@@ -1,19 +1,19 @@
 #include "app/programmer_window.h"
 
-#include "app/link_stack.h"
 #include "app/poll_safe_runs.h"
 #include "editor/link_programming_runs.h"
 #include "editor/main_window.h"
 #include "editor/window_link_observer.h"
 #include "link/usb_connection_poll.h"
 #include "link/usb_link.h"
+#include "setup/link_stack.h"
 #include "ui/access_explanation.h"
 #include "ui/form1.h"
 #include "ui/qt_dialog_host.h"
 
 namespace pagerprog::app {
 
-ProgrammerWindow::ProgrammerWindow(LinkStack& stack, Messages& messages, EventPump& pump,
+ProgrammerWindow::ProgrammerWindow(setup::LinkStack& stack, Messages& messages, EventPump& pump,
                                    FileDialogs& dialogs, const std::filesystem::path& app_dir)
     : stack_(stack) {
     MainWindowSetup setup;

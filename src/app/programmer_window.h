@@ -26,9 +26,12 @@ class Form1;
 class QtDialogHost;
 }  // namespace pagerprog::ui
 
+namespace pagerprog::setup {
+class LinkStack;
+}  // namespace pagerprog::setup
+
 namespace pagerprog::app {
 
-class LinkStack;
 class PollSafeRuns;
 
 // Shown after the caption in the title bar while the board is simulated.
@@ -37,8 +40,8 @@ inline constexpr std::string_view kSimulatedCaptionSuffix = " (simulated board)"
 class ProgrammerWindow {
   public:
     // All references must outlive the window. Nothing is loaded yet: call Form_Load.
-    ProgrammerWindow(LinkStack& stack, Messages& messages, EventPump& pump, FileDialogs& dialogs,
-                     const std::filesystem::path& app_dir);
+    ProgrammerWindow(setup::LinkStack& stack, Messages& messages, EventPump& pump,
+                     FileDialogs& dialogs, const std::filesystem::path& app_dir);
     ~ProgrammerWindow();
     ProgrammerWindow(const ProgrammerWindow&) = delete;
     ProgrammerWindow& operator=(const ProgrammerWindow&) = delete;
@@ -50,7 +53,7 @@ class ProgrammerWindow {
     ui::Form1& window() { return *window_; }
     ui::QtDialogHost& dialog_host() { return *host_; }
     LinkProgrammingRuns& runs() { return *runs_; }
-    LinkStack& stack() { return stack_; }
+    setup::LinkStack& stack() { return stack_; }
     // The USB connection polling (null for the parallel port).
     UsbConnectionPoll* poll() { return poll_.get(); }
 
@@ -58,7 +61,7 @@ class ProgrammerWindow {
     std::string explanation(std::string_view message);
 
   private:
-    LinkStack& stack_;
+    setup::LinkStack& stack_;
     std::unique_ptr<MainWindow> model_;
     std::unique_ptr<ui::Form1> window_;
     std::unique_ptr<ui::QtDialogHost> host_;

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "cli/table_input.h"
 #include "image/table_file.h"
+#include "image/table_input.h"
 
 namespace pagerprog::cli {
 

@@ -19,22 +19,16 @@
 #include "cli/exit_status.h"
 #include "cli/hex_text.h"
 #include "cli/parallel_port_list.h"
+#include "link/lpt_signals.h"
 #include "link/port_io.h"
 #include "registry/serial_port_map.h"
-
-#if defined(__linux__)
-#include "link/ppdev_port_io.h"
-#endif
-#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
-#include "link/direct_port_io.h"
-#endif
+#include "setup/link_options.h"
 
 namespace pagerprog::cli {
 
 namespace {
 
 constexpr std::array<OptionRule, 1> kPortsOptions{{{"--port-io", OptionValue::Required}}};
-constexpr std::array<std::uint16_t, 3> kLptBases{888, 632, 956};
 
 std::string base_text(std::uint16_t base) {
     return "0x" + hex_byte(static_cast<std::uint8_t>(base >> 8)) +
@@ -79,18 +73,6 @@ void list_serial_ports(std::ostream& out) {
     }
 }
 
-#if defined(__linux__)
-// Whether a port is free for the programmer: taken for a moment and given back.
-std::string ppdev_port_state(const PpdevPort& port, const PortIoSettings& roots) {
-    PpdevPortIo io(roots.proc_root, roots.dev_root);
-    io.use_only(port);
-    if (io.claim(port.base))
-        io.release(port.base);
-    const std::string problem = io.problem();
-    return problem.empty() ? "usable" : problem;
-}
-#endif
-
 }  // namespace
 
 void list_parallel_ports(PortIoKind kind, std::ostream& out, const PortIoSettings& roots) {
@@ -99,48 +81,42 @@ void list_parallel_ports(PortIoKind kind, std::ostream& out, const PortIoSetting
         out << "  this backend is not available on this machine\n";
         return;
     }
+    const auto& bases = lpt::kBases;
     switch (kind) {
         case PortIoKind::Simulated:
-            out << "  " << base_text(kLptBases[0]) << "  the simulated programmer board\n";
+            out << "  " << base_text(bases[0]) << "  the simulated programmer board\n";
             return;
         case PortIoKind::Ppdev: {
-#if defined(__linux__)
             // Every port the system shows, with its address. The board is looked for at the
             // legacy addresses, or on the one port given with --parport.
-            const std::vector<PpdevPort> ports = ppdev_ports(roots.proc_root, roots.dev_root);
+            const std::vector<ReachableParallelPort> ports =
+                reachable_parallel_ports(PortIoKind::Ppdev, roots);
             if (ports.empty()) {
                 out << "  none: " << (roots.proc_root / "sys/dev/parport").string()
                     << " lists no parallel port (is the port enabled, are the parport_pc and "
                        "ppdev drivers loaded?)\n";
             }
-            for (const PpdevPort& port : ports) {
-                const bool legacy =
-                    std::find(kLptBases.begin(), kLptBases.end(), port.base) != kLptBases.end();
+            for (const ReachableParallelPort& port : ports) {
+                const bool legacy = std::find(bases.begin(), bases.end(), port.base) != bases.end();
                 out << "  " << port.device.string() << "  " << base_text(port.base) << "  "
-                    << ppdev_port_state(port, roots);
+                    << (port.problem.empty() ? "usable" : port.problem);
                 if (!legacy)
                     out << "  (searched only with --parport " << port.device.string() << ")";
                 out << '\n';
             }
-            out << "  Without --parport the board is looked for at " << base_text(kLptBases[0])
-                << ", " << base_text(kLptBases[1]) << " and " << base_text(kLptBases[2]) << ".\n";
-#endif
+            out << "  Without --parport the board is looked for at " << base_text(bases[0]) << ", "
+                << base_text(bases[1]) << " and " << base_text(bases[2]) << ".\n";
             return;
         }
-        case PortIoKind::Direct: {
-#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
-            std::string error;
-            const auto io = DirectPortIo::open(error);
-            for (std::uint16_t base : kLptBases) {
-                out << "  " << base_text(base) << "  " << (io ? "reachable by raw port I/O" : error)
-                    << '\n';
+        case PortIoKind::Direct:
+            for (const ReachableParallelPort& port : reachable_parallel_ports(kind, roots)) {
+                out << "  " << base_text(port.base) << "  "
+                    << (port.problem.empty() ? "reachable by raw port I/O" : port.problem) << '\n';
             }
-#endif
             return;
-        }
         case PortIoKind::Inpout:
-            out << "  the addresses " << base_text(kLptBases[0]) << ", " << base_text(kLptBases[1])
-                << " and " << base_text(kLptBases[2]) << " through the inpout library\n";
+            out << "  the addresses " << base_text(bases[0]) << ", " << base_text(bases[1])
+                << " and " << base_text(bases[2]) << " through the inpout library\n";
             return;
     }
 }
@@ -159,8 +135,7 @@ int ports_command(std::span<const std::string> args, CliIo& io) {
     if (const auto name = parsed.value("--port-io")) {
         const auto chosen = port_io_kind_from_name(*name);
         if (!chosen) {
-            io.err << "pagerctl ports: --port-io takes ppdev, direct, inpout or sim, not \""
-                   << *name << "\"\n";
+            io.err << "pagerctl ports: " << setup::unknown_port_io_text(*name) << '\n';
             return kExitUsage;
         }
         kind = *chosen;

@@ -22,7 +22,7 @@ std::vector<OptionRule> link_rules() {
 struct ProgramArgs {
     bool ok = false;
     Arguments args;
-    LinkOptions link;
+    setup::LinkOptions link;
     fs::path file;
 };
 
@@ -41,7 +41,7 @@ ProgramArgs parse_program_args(std::span<const std::string> words,
         return p;
     }
     const LinkOptionsResult link =
-        link_options(p.args, io.env(kFakeClockVariable), io.env(kSimFaultsVariable));
+        link_options(p.args, io.env(setup::kFakeClockVariable), io.env(setup::kSimFaultsVariable));
     if (!link.ok) {
         io.err << "pagerctl " << command << ": " << link.error << '\n';
         return p;

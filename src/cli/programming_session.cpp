@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "cli/exit_status.h"
-#include "cli/table_input.h"
+#include "image/table_input.h"
+#include "link/programmer_link.h"
+#include "serial/qt_serial_lib.h"
 
 namespace pagerprog::cli {
 
@@ -15,14 +17,17 @@ void ProgrammingSession::error(std::string_view text) {
     io_.err.flush();
 }
 
-bool ProgrammingSession::start(const LinkOptions& options) {
-    LinkSetup::Made made = LinkSetup::make(options, log_);
-    if (!made.setup) {
-        error(made.error);
+bool ProgrammingSession::start(const setup::LinkOptions& options) {
+    pump_ = std::make_unique<CliEventPump>(!options.fake_time());
+    setup::LinkStackSettings settings;
+    settings.serial_lib = make_qt_serial_lib;
+    setup::LinkStack::Result built = setup::LinkStack::build(options, log_, *pump_, settings);
+    if (!built.stack) {
+        error(built.error);
         return false;
     }
-    setup_ = std::move(made.setup);
-    window_ = std::make_unique<HeadlessWindow>(console_, setup_->kind(), &log_);
+    stack_ = std::move(built.stack);
+    window_ = std::make_unique<HeadlessWindow>(console_, stack_->kind(), &log_);
     if (!window_->ok()) {
         error(window_->error());
         return false;
@@ -30,7 +35,7 @@ bool ProgrammingSession::start(const LinkOptions& options) {
     // The window starts without the programming runs: the detection is this session's
     // own step (skipped when the board's port is given).
     window_->start();
-    programmer_ = std::make_unique<HeadlessProgrammer>(window_->window(), setup_->link(), log_);
+    programmer_ = std::make_unique<HeadlessProgrammer>(window_->window(), stack_->link(), log_);
     return true;
 }
 
@@ -54,7 +59,7 @@ bool ProgrammingSession::open_input(const std::filesystem::path& file) {
 }
 
 bool ProgrammingSession::detect() {
-    if (setup_->fixed_port())
+    if (stack_->board_port_given())
         return true;
     MainWindow& w = window_->window();
     w.state().StartupDetect = true;
@@ -72,13 +77,13 @@ void ProgrammingSession::choose_write_mode() {
 }
 
 void ProgrammingSession::explain_access_problem() {
-    const std::string problem = setup_ ? setup_->access_problem() : std::string{};
+    const std::string problem = stack_ ? stack_->link().access_problem() : std::string{};
     if (!problem.empty())
         error(problem);
 }
 
 void ProgrammingSession::explain_transfer_problem() {
-    const std::string problem = setup_ ? setup_->transfer_problem() : std::string{};
+    const std::string problem = stack_ ? stack_->link().transfer_problem() : std::string{};
     if (!problem.empty())
         error(problem);
 }
@@ -86,10 +91,10 @@ void ProgrammingSession::explain_transfer_problem() {
 int ProgrammingSession::finish(int status) {
     // The programming runs go before the window and the link they use.
     programmer_.reset();
-    if (!setup_)
+    if (!stack_)
         return status;
     std::string failure;
-    if (!setup_->finish(failure)) {
+    if (!stack_->finish(failure)) {
         error(failure);
         return status == kExitOk ? kExitFailed : status;
     }

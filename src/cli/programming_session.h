@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "cli/cli_event_pump.h"
 #include "cli/cli_io.h"
 #include "cli/console_messages.h"
 #include "cli/headless_window.h"
-#include "cli/link_options.h"
-#include "cli/link_setup.h"
 #include "editor/headless_programmer.h"
 #include "editor/message_log.h"
+#include "setup/link_options.h"
+#include "setup/link_stack.h"
 
 namespace pagerprog::cli {
 
@@ -24,7 +25,7 @@ class ProgrammingSession {
 
     // Builds the link and starts the window. False (the reason on the error stream,
     // exit status kExitUsage) when the link cannot be built.
-    bool start(const LinkOptions& options);
+    bool start(const setup::LinkOptions& options);
     // Opens a table file into the window (after checking it). False (the reason on the
     // error stream, status kExitUsage) when it cannot be used.
     bool open_input(const std::filesystem::path& file);
@@ -41,7 +42,7 @@ class ProgrammingSession {
     ConsoleMessages& console() { return console_; }
     // Where the session's own messages are shown (the run's log, then the console).
     Messages& messages() { return log_; }
-    LinkSetup& link() { return *setup_; }
+    setup::LinkStack& link() { return *stack_; }
 
     // Tells why the hardware may not have answered, when the backend knows.
     void explain_access_problem();
@@ -59,7 +60,8 @@ class ProgrammingSession {
     std::string command_;
     ConsoleMessages console_;
     MessageLog log_;
-    std::unique_ptr<LinkSetup> setup_;
+    std::unique_ptr<CliEventPump> pump_;
+    std::unique_ptr<setup::LinkStack> stack_;
     std::unique_ptr<HeadlessWindow> window_;
     std::unique_ptr<HeadlessProgrammer> programmer_;
 };

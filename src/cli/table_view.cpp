@@ -2,7 +2,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/headless_window.h"
-#include "cli/table_input.h"
+#include "image/table_input.h"
 
 namespace pagerprog::cli {
 

@@ -3,6 +3,7 @@
 // backend answers is chosen once at start-up (command-line option --port-io=NAME).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,10 @@ inline constexpr std::string_view kPortIoOptionHelp =
     "    inpout: the inpout32/inpoutx64 library (default on Windows). sim: a simulated\n"
     "    programmer board with a virtual pager on 0x378.";
 
+// Every backend, in the order the option lists their names.
+inline constexpr std::array<PortIoKind, 4> kPortIoKinds{PortIoKind::Ppdev, PortIoKind::Direct,
+                                                        PortIoKind::Inpout, PortIoKind::Simulated};
+
 // "ppdev", "direct", "inpout" or "sim"; nothing for any other text.
 std::optional<PortIoKind> port_io_kind_from_name(std::string_view name);
 std::string_view port_io_name(PortIoKind kind);
@@ -95,6 +100,21 @@ struct PortIoChoice {
     // 0x3BC, or the address of the --parport device.
     std::vector<std::uint16_t> bases{};
 };
+
+// A parallel port as a listing of the machine's ports shows it.
+struct ReachableParallelPort {
+    std::filesystem::path device;  // the device that serves it (ppdev); empty for the others
+    std::uint16_t base = 0;        // its data-register address
+    std::string problem;           // what stands in the way of using it now; empty: usable
+};
+
+// The ports the backend `kind` reaches. ppdev: every port the system shows (under
+// settings.proc_root and settings.dev_root), with the address the system gives it, each
+// taken for a moment and given back to see whether it is free. direct: the legacy
+// addresses, each with the reason when raw port I/O is refused. The other backends, and
+// a backend this build lacks: none.
+std::vector<ReachableParallelPort> reachable_parallel_ports(PortIoKind kind,
+                                                            const PortIoSettings& settings = {});
 
 // Builds the backend. The simulation runs on `clock`, which must outlive it.
 PortIoChoice make_port_io(PortIoKind kind, Clock& clock, const PortIoSettings& settings = {});

@@ -141,6 +141,43 @@ PortIoChoice make_port_io(PortIoKind kind, Clock& clock, const PortIoSettings& s
     return choice;
 }
 
+std::vector<ReachableParallelPort> reachable_parallel_ports(PortIoKind kind,
+                                                            const PortIoSettings& settings) {
+    std::vector<ReachableParallelPort> ports;
+    if (!port_io_kind_available(kind)) {
+        return ports;
+    }
+    switch (kind) {
+        case PortIoKind::Ppdev:
+#if PAGERPROG_HAVE_PPDEV
+            for (const PpdevPort& port : ppdev_ports(settings.proc_root, settings.dev_root)) {
+                PpdevPortIo io(settings.proc_root, settings.dev_root);
+                io.use_only(port);
+                if (io.claim(port.base)) {
+                    io.release(port.base);
+                }
+                ports.push_back({port.device, port.base, io.problem()});
+            }
+#endif
+            break;
+        case PortIoKind::Direct: {
+#if PAGERPROG_HAVE_DIRECT_IO
+            std::string error;
+            const auto io = DirectPortIo::open(error);
+            for (const std::uint16_t base : lpt::kBases) {
+                ports.push_back({{}, base, io ? std::string() : error});
+            }
+#endif
+            break;
+        }
+        case PortIoKind::Inpout:
+        case PortIoKind::Simulated:
+            break;
+    }
+    static_cast<void>(settings);
+    return ports;
+}
+
 PortIoChoice make_port_io(std::string_view name, Clock& clock, const PortIoSettings& settings) {
     if (const auto kind = port_io_kind_from_name(name)) {
         return make_port_io(*kind, clock, settings);

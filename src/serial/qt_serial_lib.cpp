@@ -213,4 +213,8 @@ int QtSerialLib::wait_input(std::int16_t port, int min_bytes, std::uint32_t ms) 
     }
 }
 
+std::unique_ptr<SerialLib> make_qt_serial_lib(SerialPortMap& map) {
+    return std::make_unique<QtSerialLib>(map);
+}
+
 }  // namespace pagerprog

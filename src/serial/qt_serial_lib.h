@@ -58,4 +58,7 @@ class QtSerialLib final : public SerialLib {
     std::map<std::int16_t, std::string> problems_;
 };
 
+// A QtSerialLib over `map`, as the link-stack builder asks the programs for one.
+std::unique_ptr<SerialLib> make_qt_serial_lib(SerialPortMap& map);
+
 }  // namespace pagerprog

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "cli/simulated_pager_file.h"
 #include "cli/temp_dir.h"
 #include "image/pager_image.h"
 #include "image/table_file.h"
 #include "pagerctl_runner.h"
+#include "setup/simulated_pager_file.h"
 
 namespace pagerprog::test {
 
@@ -29,7 +29,7 @@ using Bytes = std::vector<std::uint8_t>;
 class CliTest : public ::testing::Test {
   public:
     // The image a freshly started window holds: a sound configuration to start from.
-    static PagerImage fresh_image() { return cli::fresh_pager_image(); }
+    static PagerImage fresh_image() { return setup::fresh_pager_image(); }
 
   protected:
     void SetUp() override { ASSERT_TRUE(dir_.ok()) << dir_.error(); }

@@ -14,10 +14,10 @@
 #include "link/link_observer.h"
 #include "link/system_clock.h"
 #include "link/usb_link.h"
-#include "link/usb_map_port_list.h"
 #include "pty_usb_board.h"
 #include "registry/serial_port_map.h"
 #include "serial/qt_serial_lib.h"
+#include "setup/usb_map_port_list.h"
 #include "support/recording_messages.h"
 #include "support/recording_observer.h"
 
@@ -63,7 +63,7 @@ struct PtyRig {
 
     PtyUsbBoard board;
     SerialPortMap map;
-    MapSerialPortList ports;
+    setup::MapSerialPortList ports;
     QtSerialLib serial;
     SystemClock clock;
     RecordingMessages messages;

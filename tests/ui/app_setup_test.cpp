@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/link_stack.h"
-#include "app/pause_free_clock.h"
 #include "app/programmer_window.h"
 #include "editor/fresh_window_image.h"
 #include "editor/link_programming_runs.h"
@@ -26,6 +25,7 @@
 #include "link/usb_link.h"
 #include "programmer_rig.h"
 #include "recording_messages.h"
+#include "setup/pause_free_clock.h"
 #include "ui/access_explanation.h"
 #include "ui/form1.h"
 #include "ui/qt_event_pump.h"
@@ -93,13 +93,13 @@ class AppSetupTest : public QObject {
     QtEventPump pump;
     FakeClock clock;
 
-    app::LinkStack::Result build(LinkKind kind, const app::AppOptions& options,
-                                 const PortIoSettings& port_io = {}) {
-        app::LinkStackSettings settings;
+    setup::LinkStack::Result build(LinkKind kind, const app::AppOptions& options,
+                                   const PortIoSettings& port_io = {}) {
+        setup::LinkStackSettings settings;
         settings.clock = &clock;
         settings.usb_sleep = [this](std::int64_t ns) { clock.advance_ns(ns); };
         settings.port_io = port_io;
-        return app::LinkStack::build(kind, options, messages, pump, settings);
+        return app::build_link_stack(kind, options, messages, pump, settings);
     }
 
   private slots:
@@ -110,7 +110,7 @@ class AppSetupTest : public QObject {
         QTest::addColumn<QStringList>("options");  // simulate, port_io, trace, serial_port
         QTest::addColumn<QString>("reason");
         QTest::newRow("unknown port access")
-            << LinkKind::Lpt << QStringList{"", "bogus", "", ""} << "Unknown --port-io";
+            << LinkKind::Lpt << QStringList{"", "bogus", "", ""} << "--port-io takes";
         QTest::newRow("simulation beside real port access")
             << LinkKind::Lpt << QStringList{"1", "ppdev", "", ""} << "do not go together";
         QTest::newRow("serial port on the parallel-port program")
@@ -135,7 +135,7 @@ class AppSetupTest : public QObject {
         o.port_io = options[1];
         o.trace_file = options[2];
         o.serial_port = options[3];
-        const app::LinkStack::Result built = build(kind, o);
+        const setup::LinkStack::Result built = build(kind, o);
         QVERIFY(built.stack == nullptr);
         QVERIFY2(QString::fromStdString(built.error).contains(reason), built.error.c_str());
     }
@@ -143,7 +143,7 @@ class AppSetupTest : public QObject {
     void simulated_boards_start_with_a_fresh_windows_image() {
         app::AppOptions sim_port;
         sim_port.port_io = "sim";  // the same as --simulate
-        app::LinkStack::Result lpt = build(LinkKind::Lpt, sim_port);
+        setup::LinkStack::Result lpt = build(LinkKind::Lpt, sim_port);
         QVERIFY(lpt.stack != nullptr);
         QVERIFY(lpt.stack->simulated());
         QVERIFY(lpt.stack->lpt() != nullptr && lpt.stack->usb() == nullptr);
@@ -151,7 +151,7 @@ class AppSetupTest : public QObject {
 
         app::AppOptions simulate;
         simulate.simulate = true;
-        app::LinkStack::Result usb = build(LinkKind::Usb, simulate);
+        setup::LinkStack::Result usb = build(LinkKind::Usb, simulate);
         QVERIFY(usb.stack != nullptr);
         QVERIFY(usb.stack->usb() != nullptr && usb.stack->serial_ports() != nullptr);
         QVERIFY(usb.stack->usb_board()->pager() == fresh_window_image());
@@ -180,7 +180,7 @@ class AppSetupTest : public QObject {
 
     void pause_free_clock_counts_a_long_pause_as_a_short_step() {
         FakeClock machine(0, 10'000);
-        app::PauseFreeClock paced(machine, 5'000'000);
+        setup::PauseFreeClock paced(machine, 5'000'000);
         const std::int64_t t0 = paced.counter();
         const std::int64_t t1 = paced.counter();
         QVERIFY(t1 > t0 && t1 - t0 <= 20'000);  // small steps count in full
@@ -213,7 +213,7 @@ class AppSetupTest : public QObject {
         };
         for (const bool pause_free : {false, true}) {
             PausingClock pausing;
-            app::PauseFreeClock smoothed(pausing);
+            setup::PauseFreeClock smoothed(pausing);
             Clock& link_clock = pause_free ? static_cast<Clock&>(smoothed) : pausing;
             SimulatedLptBoard board(link_clock);
             board.set_pager(startup_image());
@@ -226,10 +226,10 @@ class AppSetupTest : public QObject {
         }
         app::AppOptions options;
         options.simulate = true;
-        const app::LinkStack::Result built =
-            app::LinkStack::build(LinkKind::Lpt, options, messages, pump);  // no clock given
+        const setup::LinkStack::Result built =
+            app::build_link_stack(LinkKind::Lpt, options, messages, pump);  // no clock given
         QVERIFY(built.stack != nullptr);
-        QVERIFY(dynamic_cast<app::PauseFreeClock*>(&built.stack->clock()) != nullptr);
+        QVERIFY(dynamic_cast<setup::PauseFreeClock*>(&built.stack->clock()) != nullptr);
     }
 
     void trace_files_record_the_link_traffic() {
@@ -240,7 +240,7 @@ class AppSetupTest : public QObject {
             options.simulate = true;
             options.trace_file = path;
             {
-                app::LinkStack::Result built = build(kind, options);
+                setup::LinkStack::Result built = build(kind, options);
                 QVERIFY(built.stack != nullptr);
                 QVERIFY(built.stack->link().detect_programmer());
             }
@@ -264,7 +264,7 @@ class AppSetupTest : public QObject {
         empty_machine.dev_root = machine.filePath("dev").toStdString();
         app::AppOptions options;
         options.port_io = "ppdev";
-        app::LinkStack::Result built = build(LinkKind::Lpt, options, empty_machine);
+        setup::LinkStack::Result built = build(LinkKind::Lpt, options, empty_machine);
         QVERIFY(built.stack != nullptr);
         QVERIFY(!built.stack->simulated());
 
@@ -333,7 +333,7 @@ class AppSetupTest : public QObject {
         options.parport = QString::fromStdString((roots.dev_root / "parport2").string());
         options.trace_file = machine.filePath("trace.txt");
         {
-            app::LinkStack::Result built = build(LinkKind::Lpt, options, roots);
+            setup::LinkStack::Result built = build(LinkKind::Lpt, options, roots);
             QVERIFY2(built.stack != nullptr, built.error.c_str());
             LptLink* link = built.stack->lpt();
             QCOMPARE(link->bases(), std::vector<std::uint16_t>{0xE800});
@@ -387,7 +387,7 @@ class AppSetupTest : public QObject {
         o.parport = device.startsWith('/')
                         ? device
                         : QString::fromStdString((roots.dev_root / device.toStdString()).string());
-        const app::LinkStack::Result built = build(kind, o, roots);
+        const setup::LinkStack::Result built = build(kind, o, roots);
         QVERIFY(built.stack == nullptr);
         QVERIFY2(QString::fromStdString(built.error).contains(reason), built.error.c_str());
     }

@@ -48,17 +48,17 @@ struct ProgrammerRig {
     WatchingPump pump;
     PreparedFileDialogs dialogs;
     FakeClock clock;
-    std::unique_ptr<app::LinkStack> stack;
+    std::unique_ptr<setup::LinkStack> stack;
     std::unique_ptr<app::ProgrammerWindow> program;
 
     explicit ProgrammerRig(LinkKind kind) {
         app::AppOptions options;
         options.simulate = true;
-        app::LinkStackSettings settings;
+        setup::LinkStackSettings settings;
         settings.clock = &clock;
         settings.usb_sleep = [this](std::int64_t ns) { clock.advance_ns(ns); };
-        app::LinkStack::Result built =
-            app::LinkStack::build(kind, options, messages, pump, settings);
+        setup::LinkStack::Result built =
+            app::build_link_stack(kind, options, messages, pump, settings);
         stack = std::move(built.stack);
         if (!stack) {
             return;

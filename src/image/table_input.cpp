@@ -1,11 +1,11 @@
-#include "cli/table_input.h"
+#include "image/table_input.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <system_error>
 
-namespace pagerprog::cli {
+namespace pagerprog {
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,4 +52,4 @@ TableInput read_table_input(const fs::path& path) {
     return input;
 }
 
-}  // namespace pagerprog::cli
+}  // namespace pagerprog

@@ -11,7 +11,7 @@
 #include "link/simulated_lpt_board.h"
 #include "link/usb_board_model.h"
 
-namespace pagerprog::cli {
+namespace pagerprog::setup {
 
 struct LptFaultsResult {
     bool ok = false;
@@ -28,4 +28,4 @@ struct UsbFaultsResult {
 LptFaultsResult parse_lpt_faults(std::string_view list);
 UsbFaultsResult parse_usb_faults(std::string_view list);
 
-}  // namespace pagerprog::cli
+}  // namespace pagerprog::setup

@@ -1,10 +1,10 @@
-#include "cli/sim_faults.h"
+#include "setup/sim_faults.h"
 
 #include <charconv>
 #include <optional>
 #include <vector>
 
-namespace pagerprog::cli {
+namespace pagerprog::setup {
 
 namespace {
 
@@ -98,4 +98,4 @@ UsbFaultsResult parse_usb_faults(std::string_view list) {
     return r;
 }
 
-}  // namespace pagerprog::cli
+}  // namespace pagerprog::setup

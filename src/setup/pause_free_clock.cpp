@@ -1,8 +1,8 @@
-#include "app/pause_free_clock.h"
+#include "setup/pause_free_clock.h"
 
 #include <algorithm>
 
-namespace pagerprog::app {
+namespace pagerprog::setup {
 
 PauseFreeClock::PauseFreeClock(Clock& inner, std::int64_t max_step_ns)
     : inner_(inner), max_step_ns_(std::max<std::int64_t>(max_step_ns, 1)) {
@@ -34,4 +34,4 @@ std::uint32_t PauseFreeClock::milliseconds() {
     return static_cast<std::uint32_t>(read() / 1'000'000);
 }
 
-}  // namespace pagerprog::app
+}  // namespace pagerprog::setup

@@ -8,7 +8,7 @@
 
 #include "image/pager_image.h"
 
-namespace pagerprog::cli {
+namespace pagerprog::setup {
 
 struct SimulatedPagerFile {
     bool ok = false;
@@ -31,4 +31,4 @@ SimulatedPagerFile load_simulated_pager(const std::filesystem::path& file);
 bool save_simulated_pager(const std::filesystem::path& file, const PagerImage& memory,
                           const SimulatedPagerFile& loaded, std::string& error);
 
-}  // namespace pagerprog::cli
+}  // namespace pagerprog::setup

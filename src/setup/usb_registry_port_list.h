@@ -1,7 +1,6 @@
 // The serial-port map as the program reads it: the value data of the registry key
 // HKLM\HARDWARE\DEVICEMAP\SERIALCOMM through clsRegistryAccess, all value types.
-// Header-only, so the link library does not depend on the registry; whoever owns the
-// registry object builds this list over it.
+// The link stack builds it over the registry object it owns.
 #pragma once
 
 #include <string>
@@ -11,7 +10,7 @@
 #include "link/usb_port_list.h"
 #include "registry/cls_registry_access.h"
 
-namespace pagerprog {
+namespace pagerprog::setup {
 
 class RegistrySerialPortList final : public SerialPortList {
   public:
@@ -39,4 +38,4 @@ class RegistrySerialPortList final : public SerialPortList {
     clsRegistryAccess& registry_;
 };
 
-}  // namespace pagerprog
+}  // namespace pagerprog::setup

@@ -15,7 +15,7 @@
 
 #include "link/clock.h"
 
-namespace pagerprog::app {
+namespace pagerprog::setup {
 
 class PauseFreeClock final : public Clock {
   public:
@@ -39,4 +39,4 @@ class PauseFreeClock final : public Clock {
     std::int64_t now_ns_ = 0;
 };
 
-}  // namespace pagerprog::app
+}  // namespace pagerprog::setup

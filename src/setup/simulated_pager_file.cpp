@@ -1,14 +1,14 @@
-#include "cli/simulated_pager_file.h"
+#include "setup/simulated_pager_file.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "cli/table_input.h"
 #include "editor/fresh_window_image.h"
 #include "image/startup_tables.h"
 #include "image/table_file.h"
+#include "image/table_input.h"
 
-namespace pagerprog::cli {
+namespace pagerprog::setup {
 
 PagerImage fresh_pager_image() {
     return fresh_window_image();
@@ -48,4 +48,4 @@ bool save_simulated_pager(const std::filesystem::path& file, const PagerImage& m
     return true;
 }
 
-}  // namespace pagerprog::cli
+}  // namespace pagerprog::setup
