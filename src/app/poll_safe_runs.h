@@ -6,7 +6,7 @@
 // transfer runs is.
 #pragma once
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 
 namespace pagerprog {
 class UsbLink;

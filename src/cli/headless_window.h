@@ -10,7 +10,7 @@
 
 #include "cli/console_messages.h"
 #include "cli/temp_dir.h"
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/link_kind.h"
 #include "editor/main_window.h"
 #include "link/host.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "image/pager_image.h"
 
 namespace pagerprog {

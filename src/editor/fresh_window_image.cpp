@@ -1,6 +1,6 @@
 #include "editor/fresh_window_image.h"
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/main_window.h"
 #include "link/host.h"
 

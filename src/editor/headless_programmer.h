@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/link_programming_runs.h"
 #include "editor/message_log.h"
 #include "editor/programming_dialog.h"

@@ -6,7 +6,7 @@
 // `prepare` and `detect_programmer` at their places in the start-up.
 #pragma once
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/programming_dialog.h"
 #include "link/host.h"
 

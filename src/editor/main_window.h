@@ -54,7 +54,7 @@
 #include "editor/control.h"
 #include "editor/control_set.h"
 #include "editor/editor_state.h"
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/link_kind.h"
 #include "link/host.h"
 

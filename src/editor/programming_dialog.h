@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "editor/control_set.h"
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/programming_dialog_design.h"
 #include "link/host.h"
 #include "link/link_observer.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "editor/main_window.h"
 
 class QDialog;

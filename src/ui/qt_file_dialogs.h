@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 
 namespace pagerprog::ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/host.h"
+#include "editor/window_host.h"
 #include "link/host.h"
 #include "support/recording_messages.h"
 
