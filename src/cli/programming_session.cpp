@@ -4,6 +4,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/table_input.h"
+#include "link/lpt_link.h"
 
 namespace pagerprog::cli {
 
@@ -15,13 +16,19 @@ void ProgrammingSession::error(std::string_view text) {
     io_.err.flush();
 }
 
-bool ProgrammingSession::start(const LinkOptions& options) {
+bool ProgrammingSession::start(const LinkOptions& options, bool verbose) {
     LinkSetup::Made made = LinkSetup::make(options, log_);
     if (!made.setup) {
         error(made.error);
         return false;
     }
     setup_ = std::move(made.setup);
+    if (auto* lpt = dynamic_cast<LptLink*>(&setup_->link()); lpt != nullptr && verbose) {
+        lpt->set_timing_log([this](std::string_view line) {
+            io_.err << "pagerctl " << command_ << ": " << line << '\n';
+            io_.err.flush();
+        });
+    }
     window_ = std::make_unique<HeadlessWindow>(console_, setup_->kind(), &log_);
     if (!window_->ok()) {
         error(window_->error());
