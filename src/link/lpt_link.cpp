@@ -265,9 +265,9 @@ void LptLink::report_step_timing() {
     } else {
         line += std::to_string(stats.steps) + " steps, " + std::to_string(stats.sleeps) +
                 " slept (" + precise_.timer + ") and busy-waited for their last " +
-                ms_text(step_wait_.margin_ns()) + " (the margin now); " +
-                std::to_string(stats.late_wakeups) +
-                " wake-ups came later than their margin, the latest " +
+                ms_text(step_wait_.margin_ns()) +
+                " (the margin now); wake-ups later than their margin: " +
+                std::to_string(stats.late_wakeups) + ", the latest " +
                 ms_text(stats.longest_lateness_ns) + " late";
     }
     line += "; priority " + (precise_.priority.empty() ? std::string("normal") : precise_.priority);
