@@ -61,11 +61,16 @@ ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
                        "(for example /dev/ttyUSB0); no other serial port is searched. "
                        "PATH=COMn lists it as COMn when it has no COM number of its own."),
         QStringLiteral("PATH"));
+    const QCommandLineOption verbose(
+        QStringLiteral("verbose"),
+        QStringLiteral("Parallel-port program: say on standard error, after each transfer, how "
+                       "its steps were timed and the priority it ran at."));
     parser.addOption(simulate);
     parser.addOption(port_io);
     parser.addOption(parport);
     parser.addOption(trace);
     parser.addOption(serial_port);
+    parser.addOption(verbose);
 
     ParsedOptions result;
     const bool parsed = parser.parse(arguments);
@@ -98,6 +103,7 @@ ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
     result.options.parport = parser.value(parport);
     result.options.trace_file = parser.value(trace);
     result.options.serial_port = parser.value(serial_port);
+    result.options.verbose = parser.isSet(verbose);
     if (parser.isSet(port_io) && result.options.port_io.isEmpty()) {
         result.ok = false;
         result.message = text(setup::kPortIoNeedsName);

@@ -16,6 +16,7 @@ struct AppOptions {
     QString parport;        // the one parallel-port device to use ("" = the legacy addresses)
     QString trace_file;     // file that receives a trace of the link traffic ("" = none)
     QString serial_port;    // USB: the board's serial device, "PATH" or "PATH=COMn"
+    bool verbose = false;   // say on standard error how the link timed each transfer's steps
 };
 
 struct ParsedOptions {

@@ -11,6 +11,7 @@
 #include "app/programmer_window.h"
 #include "editor/main_window.h"
 #include "editor/window_caption.h"
+#include "link/lpt_link.h"
 #include "ui/form1.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_event_pump.h"
@@ -69,6 +70,13 @@ int main(int argc, char* argv[]) {
     if (!built.stack) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), built.error.c_str());
         return 2;
+    }
+
+    if (parsed.options.verbose) {
+        built.stack->link().set_timing_log([&name](std::string_view line) {
+            std::fprintf(stderr, "%s: %.*s\n", qPrintable(name), static_cast<int>(line.size()),
+                         line.data());
+        });
     }
 
     app::ProgrammerWindow program(

@@ -100,6 +100,13 @@ constexpr std::string_view kLinkOptions =
     "    what a freshly started window holds) and is written back to it at the end, so\n"
     "    runs can follow each other.\n";
 
+constexpr std::string_view kVerboseOption =
+    "--verbose\n"
+    "    Says on standard error, after each transfer over the parallel port, how its\n"
+    "    0.6 ms steps were timed (slept, then busy-waited for a margin at the end; or\n"
+    "    busy-waited), how many wake-ups came later than the margin, and the priority\n"
+    "    the transfer ran at (SCHED_FIFO where the system allows it, else normal).\n";
+
 constexpr std::string_view kRead =
     "Usage: pagerctl read OUT [link options]\n"
     "\n"
@@ -158,7 +165,9 @@ std::string program_page(std::string_view head) {
     text += kPortIoOptionHelp;
     text += '\n';
     text += kParportOptionHelp;
-    text += "\n\n";
+    text += '\n';
+    text += kVerboseOption;
+    text += '\n';
     text += kExitStatus;
     return text;
 }

@@ -14,8 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// --verbose: how the link timed its steps, on the error stream.
+constexpr OptionRule kVerboseRule{"--verbose", OptionValue::None};
+
 std::vector<OptionRule> link_rules() {
-    return {kLinkOptionRules.begin(), kLinkOptionRules.end()};
+    std::vector<OptionRule> rules{kLinkOptionRules.begin(), kLinkOptionRules.end()};
+    rules.push_back(kVerboseRule);
+    return rules;
 }
 
 // Parses the words of a programming command: its options and one file.
@@ -23,6 +28,7 @@ struct ProgramArgs {
     bool ok = false;
     Arguments args;
     setup::LinkOptions link;
+    bool verbose = false;
     fs::path file;
 };
 
@@ -47,6 +53,7 @@ ProgramArgs parse_program_args(std::span<const std::string> words,
         return p;
     }
     p.link = link.options;
+    p.verbose = p.args.has(kVerboseRule.name);
     p.file = p.args.positional.front();
     p.ok = true;
     return p;
@@ -92,7 +99,7 @@ int read_command(std::span<const std::string> words, CliIo& io) {
         session.error(p.file.string() + ": its folder does not exist");
         return kExitUsage;
     }
-    if (!session.start(p.link))
+    if (!session.start(p.link, p.verbose))
         return session.finish(kExitUsage);
     if (!session.detect())
         return session.finish(kExitFailed);
@@ -115,7 +122,7 @@ int verify_command(std::span<const std::string> words, CliIo& io) {
     if (!p.ok)
         return kExitUsage;
     ProgrammingSession session(io, "verify");
-    if (!session.start(p.link) || !session.open_input(p.file))
+    if (!session.start(p.link, p.verbose) || !session.open_input(p.file))
         return session.finish(kExitUsage);
     if (!session.detect())
         return session.finish(kExitFailed);
@@ -141,7 +148,7 @@ int write_command(std::span<const std::string> words, CliIo& io) {
         return kExitUsage;
     }
     ProgrammingSession session(io, "write");
-    if (!session.start(p.link) || !session.open_input(p.file))
+    if (!session.start(p.link, p.verbose) || !session.open_input(p.file))
         return session.finish(kExitUsage);
     if (production.options)
         return session.finish(run_production_line(session, p.file, *production.options, io));

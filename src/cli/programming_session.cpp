@@ -17,7 +17,7 @@ void ProgrammingSession::error(std::string_view text) {
     io_.err.flush();
 }
 
-bool ProgrammingSession::start(const setup::LinkOptions& options) {
+bool ProgrammingSession::start(const setup::LinkOptions& options, bool verbose) {
     pump_ = std::make_unique<CliEventPump>(!options.fake_time());
     setup::LinkStackSettings settings;
     settings.serial_lib = make_qt_serial_lib;
@@ -27,6 +27,12 @@ bool ProgrammingSession::start(const setup::LinkOptions& options) {
         return false;
     }
     stack_ = std::move(built.stack);
+    if (verbose) {
+        stack_->link().set_timing_log([this](std::string_view line) {
+            io_.err << "pagerctl " << command_ << ": " << line << '\n';
+            io_.err.flush();
+        });
+    }
     window_ = std::make_unique<HeadlessWindow>(console_, stack_->kind(), &log_);
     if (!window_->ok()) {
         error(window_->error());

@@ -24,8 +24,9 @@ class ProgrammingSession {
     ProgrammingSession(CliIo& io, std::string command);
 
     // Builds the link and starts the window. False (the reason on the error stream,
-    // exit status kExitUsage) when the link cannot be built.
-    bool start(const setup::LinkOptions& options);
+    // exit status kExitUsage) when the link cannot be built. With `verbose` the link
+    // says after each transfer how it timed its steps.
+    bool start(const setup::LinkOptions& options, bool verbose = false);
     // Opens a table file into the window (after checking it). False (the reason on the
     // error stream, status kExitUsage) when it cannot be used.
     bool open_input(const std::filesystem::path& file);

@@ -16,6 +16,17 @@ namespace pagerprog {
 
 namespace {
 
+// A DI wait this long is a slow store or a board that does not answer: it goes on
+// without the transfer's priority.
+constexpr std::uint32_t kLongDiWaitMs = 20;
+
+// "0.085 ms"
+std::string ms_text(std::int64_t ns) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.3f ms", static_cast<double>(ns) / 1e6);
+    return text.data();
+}
+
 // A range one frame can carry without losing or shifting bytes: it starts on a word,
 // covers whole words, and both header bytes fit in one byte.
 bool frame_range_valid(int first, int last) {
@@ -45,6 +56,29 @@ class LptLink::ExchangeScope {
     LptLink& link_;
 };
 
+// A transfer or closing sequence: the thread is readied for its steps at the first of
+// them (so not while it waits for a busy port) and given back when the outermost scope
+// ends.
+class LptLink::StepTimingScope {
+  public:
+    StepTimingScope(LptLink& link, std::string_view name) : link_(link) {
+        if (link_.step_timing_depth_++ == 0) {
+            link_.step_timing_name_ = name;
+        }
+    }
+    ~StepTimingScope() {
+        if (--link_.step_timing_depth_ == 0) {
+            link_.end_precise_waits();
+            link_.report_step_timing();
+        }
+    }
+    StepTimingScope(const StepTimingScope&) = delete;
+    StepTimingScope& operator=(const StepTimingScope&) = delete;
+
+  private:
+    LptLink& link_;
+};
+
 LptLink::LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump)
     : io_(io),
       clock_(clock),
@@ -53,6 +87,7 @@ LptLink::LptLink(PortIo& io, Clock& clock, Messages& messages, EventPump& pump)
       bases_(lpt::kBases.begin(), lpt::kBases.end()) {}
 
 LptLink::~LptLink() {
+    end_precise_waits();
     release_port();
 }
 
@@ -166,6 +201,8 @@ std::uint16_t LptLink::status_port() const {
 
 // A message box waits for the user: the port is given back first.
 void LptLink::show(std::string_view text, bool warning) {
+    end_precise_waits();
+    report_step_timing();
     release_port();
     messages_.show(text, warning ? MessageIcon::Warning : MessageIcon::Information,
                    MessageButtons::Ok);
@@ -184,7 +221,57 @@ void LptLink::idle() {
 
 // --- Timing -----------------------------------------------------------------------
 
+void LptLink::begin_precise_waits() {
+    if (precise_waits_) {
+        return;
+    }
+    precise_ = clock_.begin_precise_waits(raise_priority_);
+    precise_waits_ = true;
+    if (!steps_timed_) {
+        steps_timed_ = true;
+        step_wait_.reset_stats();
+    }
+}
+
+void LptLink::end_precise_waits() {
+    if (precise_waits_) {
+        clock_.end_precise_waits();
+        precise_waits_ = false;
+    }
+}
+
+void LptLink::report_step_timing() {
+    if (!steps_timed_) {
+        return;
+    }
+    steps_timed_ = false;
+    if (!timing_log_) {
+        return;
+    }
+    const StepWait::Stats& stats = step_wait_.stats();
+    std::string line = step_timing_name_ + ": ";
+    if (clock_.counter_frequency() <= 0) {
+        line += "steps on the calibrated loop (LoopsPerMs " + std::to_string(LoopsPerMs_) + ")";
+    } else if (stats.sleeps == 0) {
+        line += std::to_string(stats.steps) + " steps busy-waited on the counter";
+    } else {
+        line += std::to_string(stats.steps) + " steps, " + std::to_string(stats.sleeps) +
+                " slept (" + precise_.timer + ") and busy-waited for their last " +
+                ms_text(step_wait_.margin_ns()) +
+                " (the margin now); wake-ups later than their margin: " +
+                std::to_string(stats.late_wakeups) + ", the latest " +
+                ms_text(stats.longest_lateness_ns) + " late";
+    }
+    line += "; priority " + (precise_.priority.empty() ? std::string("normal") : precise_.priority);
+    timing_log_(line);
+}
+
+// The step's end is decided by the counter exactly as a busy-wait from `start` would
+// decide it; sleeping only takes the place of most of the readings before it.
 void LptLink::delay() {
+    if (step_timing_depth_ > 0) {
+        begin_precise_waits();
+    }
     const std::int64_t freq = clock_.counter_frequency();
     if (freq <= 0) {
         cal_delay();
@@ -193,10 +280,11 @@ void LptLink::delay() {
     // More than 0.6 ms: (count - start) * 10000 / freq > 6, in whole counts.
     const std::int64_t limit = lpt::kStepTenthsOfMs * freq / 10000;
     const std::int64_t start = clock_.counter();
-    while (clock_.counter() - start <= limit) {
-    }
+    step_wait_.wait(clock_, freq, start, limit);
 }
 
+// caltime, cal_delay and LoopsPerMs time the steps only where there is no high-resolution
+// counter; with one, the counter and the sleeps decide (delay).
 void LptLink::caltime() {
     std::int64_t passes = 0;
     const std::uint32_t start = clock_.milliseconds();
@@ -253,6 +341,9 @@ bool LptLink::wait_DI(std::uint8_t level) {
         // The time is read before the sample, so a wait gives up only on a sample
         // taken more than 3000 ms after the start.
         const std::uint32_t now = clock_.milliseconds();
+        if (precise_waits_ && elapsed_ms(start, now) > kLongDiWaitMs) {
+            end_precise_waits();
+        }
         const std::uint8_t sample = port > lpt::kStatusOffset ? io_.Inp32(port) : 0xFF;
         const bool arrived = (sample & lpt::kStatusDi) == awaited;
         if (arrived || elapsed_ms(start, now) > lpt::kDiTimeoutMs) {
@@ -368,6 +459,7 @@ void LptLink::read_command() {
 
 void LptLink::success_signal() {
     ExchangeScope exchange(*this);
+    StepTimingScope timing(*this, "success_signal");
     mark("success_signal");
     LinkErrorText_ = msg::kSuccessSignalError;
     if (start_signal()) {
@@ -377,6 +469,7 @@ void LptLink::success_signal() {
 
 void LptLink::reset_signal() {
     ExchangeScope exchange(*this);
+    StepTimingScope timing(*this, "reset_signal");
     mark("reset_signal");
     LinkErrorText_ = msg::kResetSignalError;
     if (start_signal()) {
@@ -419,6 +512,7 @@ std::uint8_t LptLink::receive_byte() {
 
 void LptLink::write_pager(const PagerImage& image, int first, int last) {
     ExchangeScope exchange(*this);
+    StepTimingScope timing(*this, "write_pager");
     if (trace_ != nullptr) {
         mark("write_pager " + std::to_string(first) + " " + std::to_string(last));
     }
@@ -462,6 +556,7 @@ bool LptLink::send_frame_header(int first, int last) {
 
 void LptLink::read_pager(int first, int last) {
     ExchangeScope exchange(*this);
+    StepTimingScope timing(*this, "read_pager");
     if (trace_ != nullptr) {
         mark("read_pager " + std::to_string(first) + " " + std::to_string(last));
     }

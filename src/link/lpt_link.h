@@ -3,8 +3,13 @@
 // (LptBase, TransferError, LinkErrorText, ReadBuffer, LoopsPerMs) for the whole run of
 // the program.
 //
-// Everything runs on the caller's thread. The signals busy-wait without letting window
+// Everything runs on the caller's thread. The signals wait without letting window
 // events run; only wait_ms (the probe's waits) and the wait for a busy port pump events.
+// A step sleeps for most of its 0.6 ms where the clock can sleep and busy-waits the rest
+// (step_wait.h). While a transfer or closing sequence runs its steps, the thread is
+// readied for that (Clock::begin_precise_waits: a finer timer, and a real-time priority
+// where the system already allows one); that ends with the sequence, before any message
+// is shown, and in a DI wait that lasts longer than 20 ms.
 //
 // The port is the link's only for an exchange: each probe, each transfer entry (with
 // the closing sequence it sends) and each idle write takes it (PortIo::claim) and gives
@@ -15,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,11 +28,12 @@
 #include <vector>
 
 #include "image/pager_image.h"
+#include "link/clock.h"
 #include "link/programmer_link.h"
+#include "link/step_wait.h"
 
 namespace pagerprog {
 
-class Clock;
 class EventPump;
 class Messages;
 class PortIo;
@@ -68,12 +75,25 @@ class LptLink final : public ProgrammerLink {
     // checksum at last + 1.
     const std::vector<std::uint8_t>& ReadBuffer() const { return ReadBuffer_; }
     // Calibration-loop passes per millisecond (caltime); used only without a
-    // high-resolution counter.
+    // high-resolution counter. With one, the counter alone decides when a step ends.
     std::int32_t LoopsPerMs() const { return LoopsPerMs_; }
     void set_LoopsPerMs(std::int32_t loops) { LoopsPerMs_ = loops; }
     // Image index of the first difference the last lpt_verify found; nothing when it
     // found none (or did not get to compare).
     std::optional<int> first_mismatch() const { return first_mismatch_; }
+
+    // Timing of the steps -----------------------------------------------------------
+    // Whether a transfer asks for a real-time priority where the system allows one
+    // (default: it does).
+    void set_raise_priority(bool raise) { raise_priority_ = raise; }
+    // Receives one line after each transfer or closing sequence: how its steps were
+    // timed (sleeping, busy-waiting or the calibrated loop), the thread's priority, and
+    // the wake-ups; null: none.
+    void set_timing_log(std::function<void(std::string_view)> log) override {
+        timing_log_ = std::move(log);
+    }
+    // The steps' sleeping and its learned margin.
+    const StepWait& step_wait() const { return step_wait_; }
 
     // Records every data-register write, every register read whose value is used and
     // a marker per signal and transfer; null stops tracing. The trace's time starts now.
@@ -110,12 +130,14 @@ class LptLink final : public ProgrammerLink {
     // Waits up to 3000 ms for DI to reach `level` (1, or 0 for anything else), without
     // letting window events run. On giving up: 252, LinkErrorText shown, TransferError.
     bool wait_DI(std::uint8_t level);
-    // One step delay: busy-waits more than 0.6 ms on the high-resolution counter, or
-    // runs cal_delay when there is none.
+    // One step delay: more than 0.6 ms on the high-resolution counter (slept for the
+    // most part where the clock can sleep, busy-waited to the end), or cal_delay when
+    // there is no counter.
     void delay();
-    // Measures LoopsPerMs over 200 ms.
+    // Measures LoopsPerMs over 200 ms. Only cal_delay uses it.
     void caltime();
-    // About 1 ms by counting LoopsPerMs + 1 passes of the calibration loop.
+    // About 1 ms by counting LoopsPerMs + 1 passes of the calibration loop; the step
+    // delay without a high-resolution counter.
     void cal_delay();
     // Waits at least `ms` milliseconds, letting window events run.
     void wait_ms(std::uint32_t ms);
@@ -137,6 +159,7 @@ class LptLink final : public ProgrammerLink {
 
   private:
     class ExchangeScope;
+    class StepTimingScope;
 
     // Takes the port at `base` for the exchange under way (giving back another one it
     // holds); with `wait`, waits up to 2 seconds while another program holds it.
@@ -150,6 +173,10 @@ class LptLink final : public ProgrammerLink {
     std::int64_t trace_ns();
     bool ensure_port();
     void show(std::string_view text, bool warning);
+    void begin_precise_waits();
+    void end_precise_waits();
+    // The timing log's line for the steps since the last one, if there were any.
+    void report_step_timing();
     std::uint16_t status_port() const;
 
     PortIo& io_;
@@ -168,6 +195,15 @@ class LptLink final : public ProgrammerLink {
     std::uint16_t claimed_base_ = 0;  // the port taken for the exchange under way
     int exchange_depth_ = 0;          // nested exchange scopes open
     std::string transfer_problem_;
+
+    StepWait step_wait_;
+    bool raise_priority_ = true;
+    int step_timing_depth_ = 0;     // transfers and closing sequences under way
+    std::string step_timing_name_;  // the outermost of them
+    bool precise_waits_ = false;    // the thread is readied for the steps
+    bool steps_timed_ = false;      // steps ran since the last report
+    PreciseWaits precise_;          // how
+    std::function<void(std::string_view)> timing_log_;
 
     TraceSink* trace_ = nullptr;
     std::int64_t trace_start_counter_ = 0;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "image/pager_image.h"
 #include "link/link_observer.h"
@@ -29,6 +31,9 @@ class ProgrammerLink {
     // The detection a Pager command runs before it transfers (Verify): when no board
     // answers, the user has been told by the time it returns false.
     virtual bool detect_for_command() { return detect_programmer(); }
+    // Receives one line after each transfer saying how its steps were timed (--verbose);
+    // a link without timed steps says nothing.
+    virtual void set_timing_log(std::function<void(std::string_view)> /*log*/) {}
     // Writes the whole image, verifies it and shows "Write Success!" after a clean
     // verify. TransferError tells the outcome.
     virtual void WriteSeqential(const PagerImage& image) = 0;

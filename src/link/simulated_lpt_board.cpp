@@ -167,6 +167,7 @@ void SimulatedLptBoard::update(std::int64_t now) {
                 // The host gave up inside an exchange.
                 phase_ = Phase::Waiting;
                 pulse_pending_ = false;
+                ++watchdog_trips_;
             }
             if (phase_ == Phase::Waiting) {
                 if ((data_ & lpt::kD0) != 0) {

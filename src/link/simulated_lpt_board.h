@@ -103,6 +103,8 @@ class SimulatedLptBoard final : public PortIo {
     std::uint8_t last_checksum() const { return last_checksum_; }
     // Writes the pager completed.
     int stores() const { return stores_; }
+    // Exchanges the watchdog ended because the host fell silent.
+    int watchdog_trips() const { return watchdog_trips_; }
     bool stopped() const { return stopped_; }
     bool waiting_for_start() const { return phase_ == Phase::Waiting; }
 
@@ -168,6 +170,7 @@ class SimulatedLptBoard final : public PortIo {
     std::size_t frame_bits_ = 0;       // bits moved in the data phase
     std::uint8_t last_checksum_ = 0;
     int stores_ = 0;
+    int watchdog_trips_ = 0;
 
     std::vector<BoardCommand> commands_;
     int bytes_moved_ = 0;  // since the faults were set, for stop_after_bytes

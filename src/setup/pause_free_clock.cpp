@@ -30,6 +30,19 @@ std::int64_t PauseFreeClock::counter() {
     return read();
 }
 
+bool PauseFreeClock::sleep_until(std::int64_t count) {
+    const std::int64_t freq = inner_.counter_frequency();
+    if (freq <= 0) {
+        return false;
+    }
+    // Both clocks run alike from the last reading on.
+    const std::int64_t target_ns = last_inner_ns_ + (count - now_ns_);
+    constexpr std::int64_t kNs = 1'000'000'000;
+    // In the inner clock's counts, rounded up.
+    const std::int64_t target = target_ns / kNs * freq + ((target_ns % kNs) * freq + kNs - 1) / kNs;
+    return inner_.sleep_until(target);
+}
+
 std::uint32_t PauseFreeClock::milliseconds() {
     return static_cast<std::uint32_t>(read() / 1'000'000);
 }

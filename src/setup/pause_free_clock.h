@@ -28,6 +28,13 @@ class PauseFreeClock final : public Clock {
     std::uint32_t milliseconds() override;
     std::int64_t counter_frequency() override { return 1'000'000'000; }
     std::int64_t counter() override;
+    // The inner clock's sleep, to the inner time that matches `count`; and its set-up of
+    // the thread.
+    bool sleep_until(std::int64_t count) override;
+    PreciseWaits begin_precise_waits(bool raise_priority) override {
+        return inner_.begin_precise_waits(raise_priority);
+    }
+    void end_precise_waits() override { inner_.end_precise_waits(); }
 
   private:
     std::int64_t inner_ns();

@@ -119,6 +119,37 @@ TEST_F(CliTest, UnknownFaultSwitchIsAUsageError) {
     EXPECT_NE(r.err.find("unknown fault switch \"on-fire\""), std::string::npos) << r.err;
 }
 
+// --verbose: after each parallel-port transfer a line says how its steps were timed;
+// without it nothing is added. The USB link takes the option and has nothing to say.
+TEST_F(CliTest, VerboseSaysHowTheParallelPortTimedItsSteps) {
+    make_table("a.tbl");
+    const PagerctlRun w = run({"write", "a.tbl", "--simulate", "--verbose"});
+    EXPECT_EQ(w.status, 0) << w.err;
+    for (const std::string name : {"write_pager", "read_pager", "success_signal"}) {
+        const std::string head = "pagerctl write: " + name + ": ";
+        const std::size_t at = w.err.find(head);
+        ASSERT_NE(at, std::string::npos) << w.err;
+        const std::string line = w.err.substr(at, w.err.find('\n', at) - at);
+        EXPECT_NE(line.find(" steps, "), std::string::npos) << line;
+        EXPECT_NE(line.find("; priority "), std::string::npos) << line;
+    }
+    EXPECT_TRUE(w.err.ends_with("\nWrite Success!\n")) << w.err;
+
+    const PagerctlRun r = run({"read", "out.tbl", "--simulate", "--verbose"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("pagerctl read: read_pager: ", 0), 0U) << r.err;
+
+    for (const std::string link : {"lpt", "usb"}) {
+        const PagerctlRun quiet = run({"verify", "a.tbl", "--simulate", "--link", link});
+        EXPECT_EQ(quiet.err, "Verify Success!\n") << link;
+    }
+    const PagerctlRun usb = run({"verify", "a.tbl", "--simulate", "--link", "usb", "--verbose"});
+    EXPECT_EQ(usb.err, "Verify Success!\n");
+    for (const std::string command : {"read", "write", "verify"}) {
+        EXPECT_NE(run({"help", command}).out.find("--verbose"), std::string::npos) << command;
+    }
+}
+
 // The USB board on a pseudo-terminal, reached through the machine's serial path with
 // --serial-port (real time: the line runs at 9600 baud).
 TEST_F(CliTest, SerialPortGivenSkipsTheSearch) {

@@ -132,6 +132,30 @@ TEST(SimulatedLptBoard, WatchdogReturnsToWaitingAfterFiftyQuietMilliseconds) {
     EXPECT_TRUE(board.waiting_for_start());
 }
 
+// Only an exchange the watchdog ends counts as a trip; quiet time while the board
+// waits for a start does not.
+TEST(SimulatedLptBoard, WatchdogTripsCountOnlyEndedExchanges) {
+    FakeClock clock(0, 0);
+    SimulatedLptBoard board(clock);
+    clock.advance_ms(200);
+    (void)board.Inp32(889);
+    EXPECT_EQ(board.watchdog_trips(), 0);
+    for (const int trips : {1, 2}) {
+        for (const std::uint8_t value : {0xFD, 0xFC, 0xFD, 0xFC}) {  // start, one command bit
+            board.Out32(888, value);
+        }
+        clock.advance_ms(49);
+        (void)board.Inp32(889);
+        EXPECT_EQ(board.watchdog_trips(), trips - 1);
+        clock.advance_ms(1);
+        (void)board.Inp32(889);
+        EXPECT_EQ(board.watchdog_trips(), trips);
+        clock.advance_ms(100);
+        (void)board.Inp32(889);
+        EXPECT_EQ(board.watchdog_trips(), trips);
+    }
+}
+
 // A board as slow as a real one, on a clock that moves only when told: DI follows
 // each edge 20 µs late, the start pulse lasts 50 µs, a store 5 ms. The host's side is
 // played by hand, 100 µs a step.

@@ -191,6 +191,28 @@ class AppSetupTest : public QObject {
         QCOMPARE(std::int64_t{paced.milliseconds()}, paced.counter() / 1'000'000);
     }
 
+    // A sleep on the pause-free time is the machine's sleep for as long: the pauses
+    // counted short before it do not shorten or lengthen it.
+    void pause_free_clock_sleeps_as_long_on_the_machine() {
+        FakeClock machine(0, 10'000);
+        setup::PauseFreeClock paced(machine, 5'000'000);
+        machine.advance_ms(300);  // a pause, counted as 5 ms
+        const std::int64_t now = paced.counter();
+        const std::int64_t machine_before = machine.elapsed_ns();
+        QVERIFY(paced.sleep_until(now + 400'000));
+        const std::int64_t slept = machine.elapsed_ns() - machine_before;
+        QVERIFY2(slept >= 390'000 && slept <= 400'000, std::to_string(slept).c_str());
+        QVERIFY(paced.counter() >= now + 400'000);
+
+        QVERIFY(!paced.begin_precise_waits(true).raised);
+        QVERIFY(machine.precise_waits());
+        paced.end_precise_waits();
+        QVERIFY(!machine.precise_waits());
+
+        machine.set_can_sleep(false);  // a machine clock that cannot sleep
+        QVERIFY(!paced.sleep_until(paced.counter() + 400'000));
+    }
+
     void a_pause_in_a_transfer_does_not_trip_the_simulated_board() {
         // The machine stops the program for 100 ms in the middle of a read.
         struct PausingClock final : Clock {
