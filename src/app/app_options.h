@@ -12,6 +12,7 @@ struct AppOptions {
     QString parport;        // the one parallel-port device to use ("" = the legacy addresses)
     QString trace_file;     // file that receives a trace of the link traffic ("" = none)
     QString serial_port;    // USB: a further serial device to search, "PATH" or "PATH=COMn"
+    QString table_file;     // FILE: the table file to open once the window has started
 };
 
 struct ParsedOptions {
