@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +54,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(name);
     QApplication::setApplicationVersion(QStringLiteral(PAGERPROG_VERSION));
-    // The desktop entry of the same name gives the window its icon and menu entry.
+    // The desktop entry of the same name and the installed icon (none in a build tree).
     QGuiApplication::setDesktopFileName(name);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog")));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
