@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The checks of the package's files, run as tests (label "package"):
 #   check.sh desktop FILE.desktop...      desktop-file-validate prints nothing
-#   check.sh metainfo FILE.metainfo.xml   appstreamcli validate --no-net passes
+#   check.sh metainfo FILE.metainfo.xml [BUILD]
+#                                         appstreamcli validate --no-net passes; with the build
+#                                         folder, so does validate-tree on what it installs
 #   check.sh man PAGE.1.gz...             man shows each page without a warning, with a NAME line
 #   check.sh mime MIME.xml DESKTOP TYPE   the MIME type takes *.tbl, the desktop entry opens it
 #   check.sh lintian CPackConfig.cmake    builds the .deb afresh; lintian finds no error or warning
@@ -23,6 +25,14 @@ $out"
     ;;
   metainfo)
     appstreamcli validate --no-net "$1"
+    if [ $# -gt 1 ]; then
+      # In its place beside the desktop entries and icons it names.
+      tmp="$(mktemp -d)"
+      trap 'rm -rf "$tmp"' EXIT
+      DESTDIR="$tmp" cmake --install "$2" >"$tmp.log" 2>&1 || fail "cmake --install: $(cat "$tmp.log")"
+      rm -f "$tmp.log"
+      appstreamcli validate-tree --no-net "$tmp"
+    fi
     ;;
   man)
     for page in "$@"; do

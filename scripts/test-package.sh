@@ -185,7 +185,8 @@ ctest --test-dir "$build" -L package --output-on-failure -j2 >"$build/package-ch
 grep "tests passed" "$build/package-checks.log" | sed 's/^/  ctest -L package: /'
 packaging/check.sh desktop /usr/share/applications/pagerprog.desktop \
   /usr/share/applications/pagerprog-usb.desktop
-packaging/check.sh metainfo /usr/share/metainfo/*.metainfo.xml
+metainfo="$(printf '%s\n' "${package_files[@]}" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')"
+packaging/check.sh metainfo "$metainfo"
 packaging/check.sh man /usr/share/man/man1/pagerprog.1.gz /usr/share/man/man1/pagerprog-usb.1.gz \
   /usr/share/man/man1/pagerctl.1.gz /usr/share/man/man1/pagerprog-usb-board.1.gz >/dev/null
 
