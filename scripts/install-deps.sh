@@ -8,7 +8,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
   libsqlite3-dev nlohmann-json3-dev
-  xvfb xauth
+  xvfb xauth xdotool
+  # The Debian package: its dependencies (dpkg-shlibdeps), the icon's PNGs (rsvg-convert),
+  # and its checks (desktop-file-validate, appstreamcli, lintian, man, update-mime-database).
+  dpkg-dev librsvg2-bin desktop-file-utils appstream lintian man-db shared-mime-info
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine64
 )
 

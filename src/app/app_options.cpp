@@ -71,6 +71,10 @@ ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
     parser.addOption(trace);
     parser.addOption(serial_port);
     parser.addOption(verbose);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("Table file to open once the window has started, as File > Open does."),
+        QStringLiteral("[FILE]"));
 
     ParsedOptions result;
     const bool parsed = parser.parse(arguments);
@@ -92,12 +96,13 @@ ParsedOptions parse_app_options(const QStringList& arguments, LinkKind kind) {
         result.message = parser.errorText();
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().size() > 1) {
         result.ok = false;
         result.message =
-            QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().front());
+            QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().at(1));
         return result;
     }
+    result.options.table_file = parser.positionalArguments().value(0);
     result.options.simulate = parser.isSet(simulate);
     result.options.port_io = parser.value(port_io);
     result.options.parport = parser.value(parport);

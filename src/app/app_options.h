@@ -17,6 +17,7 @@ struct AppOptions {
     QString trace_file;     // file that receives a trace of the link traffic ("" = none)
     QString serial_port;    // USB: the board's serial device, "PATH" or "PATH=COMn"
     bool verbose = false;   // say on standard error how the link timed each transfer's steps
+    QString table_file;     // FILE: the table file to open once the window has started
 };
 
 struct ParsedOptions {

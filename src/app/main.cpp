@@ -2,16 +2,20 @@
 // The two programs differ only in the link kind they are built with.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QStyleFactory>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/app_options.h"
 #include "app/link_stack.h"
 #include "app/programmer_window.h"
+#include "app/table_folder.h"
 #include "editor/main_window.h"
 #include "editor/window_caption.h"
-#include "link/lpt_link.h"
+#include "link/programmer_link.h"
 #include "ui/form1.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_event_pump.h"
@@ -50,6 +54,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(name);
     QApplication::setApplicationVersion(QStringLiteral(PAGERPROG_VERSION));
+    // The desktop entry of the same name and the installed icon (none in a build tree).
+    QGuiApplication::setDesktopFileName(name);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog")));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
@@ -79,9 +86,17 @@ int main(int argc, char* argv[]) {
         });
     }
 
-    app::ProgrammerWindow program(
-        *built.stack, messages, pump, dialogs,
-        std::filesystem::path(QApplication::applicationDirPath().toStdString()));
+    // Installed, "default.tbl" and the file dialogs' first folder are in the user's data
+    // folder; from a build tree, beside the program.
+    const app::TableFolder folder =
+        app::table_folder(std::filesystem::path(QApplication::applicationDirPath().toStdString()),
+                          std::filesystem::path(PAGERPROG_INSTALL_BINDIR),
+                          [](const char* variable) { return std::getenv(variable); });
+    if (!folder.error.empty()) {
+        std::fprintf(stderr, "%s: no folder for table files: %s\n", qPrintable(name),
+                     folder.error.c_str());
+    }
+    app::ProgrammerWindow program(*built.stack, messages, pump, dialogs, folder.path);
     ui::Form1& window = program.window();
     messages.set_parent(&window);
     messages.set_explanation(
@@ -94,5 +109,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     window.show();
+    if (!parsed.options.table_file.isEmpty()) {
+        program.model().open_file(
+            QFileInfo(parsed.options.table_file).absoluteFilePath().toStdString());
+    }
     return QApplication::exec();
 }

@@ -16,5 +16,6 @@ int read_command(std::span<const std::string> args, CliIo& io);
 int write_command(std::span<const std::string> args, CliIo& io);
 int verify_command(std::span<const std::string> args, CliIo& io);
 int ports_command(std::span<const std::string> args, CliIo& io);
+int udev_rule_command(std::span<const std::string> args, CliIo& io);
 
 }  // namespace pagerprog::cli

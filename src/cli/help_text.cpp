@@ -25,6 +25,9 @@ constexpr std::string_view kOverview =
     "                            (--auto-increase: the production line)\n"
     "  verify IN                 compare the pager with the table file IN\n"
     "  ports                     the serial and parallel ports the programmer can use\n"
+    "  udev-rule --serial-port DEVICE\n"
+    "                            a udev rule that gives the seat's user the USB\n"
+    "                            board's adapter on DEVICE\n"
     "  help [COMMAND]            this text, or the page of one command\n"
     "\n"
     "Options: --help (also after a command), --version.\n"
@@ -153,6 +156,25 @@ constexpr std::string_view kPorts =
     "0x3BC (a PCI or PCIe card) is used with --parport DEVICE.\n"
     "\n";
 
+constexpr std::string_view kUdevRule =
+    "Usage: pagerctl udev-rule --serial-port DEVICE\n"
+    "\n"
+    "Prints a udev rule for the USB-serial adapter of DEVICE (for example\n"
+    "/dev/ttyUSB0 or a /dev/serial/by-id/ link), matched by its vendor, product and\n"
+    "serial number (an adapter without a serial number: by the USB socket it sits\n"
+    "in), so that no other serial adapter is taken. The rule gives the user at the\n"
+    "computer's seat access to the port (uaccess) and tells ModemManager to leave it\n"
+    "alone. Save it and reload udev, as its comment lines say:\n"
+    "  pagerctl udev-rule --serial-port /dev/ttyUSB0 |\n"
+    "      sudo tee /etc/udev/rules.d/70-pagerprog-board.rules\n"
+    "  sudo udevadm control --reload\n"
+    "then plug the adapter in again.\n"
+    "\n"
+    "Status 2: DEVICE has no USB adapter behind it (a built-in port, a\n"
+    "pseudo-terminal) or the system does not know it; nothing is printed on\n"
+    "standard output.\n"
+    "\n";
+
 constexpr std::string_view kHelp =
     "Usage: pagerctl help [COMMAND]\n"
     "\n"
@@ -195,6 +217,8 @@ std::optional<std::string> command_help(std::string_view command) {
         return program_page(kVerify);
     if (command == "ports")
         return std::string(kPorts) + std::string(kExitStatus);
+    if (command == "udev-rule")
+        return std::string(kUdevRule) + std::string(kExitStatus);
     if (command == "help")
         return std::string(kHelp);
     return std::nullopt;

@@ -18,7 +18,7 @@ struct CommandEntry {
     Command run;
 };
 
-constexpr std::array<CommandEntry, 7> kCommands{{
+constexpr std::array<CommandEntry, 8> kCommands{{
     {"show", show_command},
     {"set", set_command},
     {"diff", diff_command},
@@ -26,6 +26,7 @@ constexpr std::array<CommandEntry, 7> kCommands{{
     {"write", write_command},
     {"verify", verify_command},
     {"ports", ports_command},
+    {"udev-rule", udev_rule_command},
 }};
 
 // --help or -h among the command's words, before any "--".

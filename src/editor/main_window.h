@@ -208,6 +208,11 @@ class MainWindow {
 
     // ----- Menus
     void mnuOpen_Click();
+    // Opens `file` as "Open" opens the file chosen in its dialog, without the dialog (the
+    // programs' FILE argument). A file that cannot be read is told to the user and leaves
+    // the window and the current file as they were; then, or when a rejected entry is
+    // pending (the flag is cleared, as "Open" does), the result is false.
+    bool open_file(const std::filesystem::path& file);
     void mnuSave_Click();
     void mnuSA_Click();
     void mnuRead_Click();
@@ -243,7 +248,9 @@ class MainWindow {
     void apply_frequency_result(const FrequencyEntryResult& result);
     void apply_edit_result(const EditResult& result, std::string_view box,
                            void (MainWindow::*redisplay)());
-    bool load_table(const std::filesystem::path& file);
+    // The Open command's load of `file`: `chosen` in a dialog (it becomes the current
+    // file) or the current file itself. False when it could not be read (told to the user).
+    bool load_table(const std::filesystem::path& file, bool chosen);
 
     MainWindowSetup setup_;
     Messages& messages_;

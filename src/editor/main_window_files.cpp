@@ -40,30 +40,38 @@ void MainWindow::mnuOpen_Click() {
         state_.InputErrorPending = false;
         return;
     }
-    fs::path file;
-    const bool from_dialog = !state_.OpenWithoutDialog;
-    if (!from_dialog) {
-        file = state_.TableFileName;
-    } else {
-        focus_background_first();
-        for (;;) {
-            const auto chosen = dialogs_.open_file(state_.AppDir, msg::kTableFilter);
-            if (!chosen)
-                return;
-            if (file_exists(*chosen)) {
-                file = *chosen;
-                break;
-            }
-            messages_.show(msg::kFileNotExist, MessageIcon::Warning, MessageButtons::Ok);
-        }
+    if (state_.OpenWithoutDialog) {
+        load_table(state_.TableFileName, false);
+        return;
     }
+    focus_background_first();
+    for (;;) {
+        const auto chosen = dialogs_.open_file(state_.AppDir, msg::kTableFilter);
+        if (!chosen)
+            return;
+        if (file_exists(*chosen)) {
+            load_table(*chosen, true);
+            return;
+        }
+        messages_.show(msg::kFileNotExist, MessageIcon::Warning, MessageButtons::Ok);
+    }
+}
 
+bool MainWindow::open_file(const fs::path& file) {
+    if (state_.InputErrorPending) {
+        state_.InputErrorPending = false;
+        return false;
+    }
+    return load_table(file, true);
+}
+
+bool MainWindow::load_table(const fs::path& file, bool chosen) {
     const TableReadResult read = read_table_file(file);
     if (!read.ok) {
         warn(failure_text(msg::kCouldNotOpen, file, read.error));
-        return;
+        return false;
     }
-    if (from_dialog) {
+    if (chosen) {
         controls_.set_visible("cboChannel", false);  // the refresh shows the right list
         state_.TableFileName = file;
     }
@@ -75,6 +83,7 @@ void MainWindow::mnuOpen_Click() {
     state_.LoadingTable = false;
     state_.SuppressClick = false;
     put_file_into_caption();
+    return true;
 }
 
 void MainWindow::mnuSA_Click() {

@@ -200,8 +200,8 @@ class UiPartsTest : public QObject {
         QTest::newRow("empty port-io")
             << QStringList{"pagerprog", "--port-io="} << false << false << ""
             << "";
-        QTest::newRow("stray argument")
-            << QStringList{"pagerprog", "file.tbl"} << false << false << ""
+        QTest::newRow("stray argument after the file")
+            << QStringList{"pagerprog", "file.tbl", "other.tbl"} << false << false << ""
             << "";
     }
     void options() {
