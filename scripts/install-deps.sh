@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth xdotool
   # The Debian package: its dependencies (dpkg-shlibdeps), the icon's PNGs (rsvg-convert),
   # and its checks (desktop-file-validate, appstreamcli, lintian, man, update-mime-database).

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/hex_text.h"
@@ -12,8 +11,6 @@
 namespace pagerprog::cli {
 
 namespace {
-
-constexpr std::array<OptionRule, 1> kDiffOptions{{{"--json", OptionValue::None}}};
 
 struct ControlDifference {
     const ShownValue* a;
@@ -31,12 +28,7 @@ std::string byte_meaning(std::size_t offset) {
 
 }  // namespace
 
-int diff_command(std::span<const std::string> args, CliIo& io) {
-    const Arguments parsed = parse_arguments(args, kDiffOptions);
-    if (!parsed.ok) {
-        io.err << "pagerctl diff: " << parsed.error << '\n';
-        return kExitUsage;
-    }
+int diff_command(const Arguments& parsed, CliIo& io) {
     if (parsed.positional.size() != 2) {
         io.err << "pagerctl diff: give exactly two table files (pagerctl help diff)\n";
         return kExitUsage;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/arguments.h"
+#include "cli/command_line.h"
 #include "setup/link_options.h"
 
 namespace pagerprog::cli {

@@ -1,33 +1,40 @@
 #include "cli/pagerctl.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "cli/link_options.h"
+#include "cli/production_line.h"
 
 namespace pagerprog::cli {
 
 namespace {
 
-using Command = int (*)(std::span<const std::string>, CliIo&);
-
-struct CommandEntry {
-    std::string_view name;
-    Command run;
-};
-
-constexpr std::array<CommandEntry, 8> kCommands{{
-    {"show", show_command},
-    {"set", set_command},
-    {"diff", diff_command},
-    {"read", read_command},
-    {"write", write_command},
-    {"verify", verify_command},
-    {"ports", ports_command},
-    {"udev-rule", udev_rule_command},
-}};
+// Every command with its options; the words that are no option are positional. A new
+// command gets its line here (and its page in help_text.cpp); a new option gets its rule in
+// its command's line, or in the group the commands that take it share, and the command reads
+// it from its Arguments by name.
+const std::vector<Command>& commands() {
+    static const std::vector<OptionRule> json{{"--json", OptionValue::None}};
+    // What read, write and verify take: the link options, then their own.
+    static const std::vector<OptionRule> programming =
+        option_rules({kLinkOptionRules}, {{"--verbose", OptionValue::None}});
+    static const std::vector<Command> table{
+        {"show", json, show_command},
+        {"set", {}, set_command},
+        {"diff", json, diff_command},
+        {"read", programming, read_command},
+        {"write", option_rules({programming, kProductionOptionRules}), write_command},
+        {"verify", programming, verify_command},
+        {"ports", {{"--port-io", OptionValue::Required}}, ports_command},
+        {"udev-rule", {{"--serial-port", OptionValue::Required}}, udev_rule_command},
+    };
+    return table;
+}
 
 // --help or -h among the command's words, before any "--".
 bool asks_for_help(std::span<const std::string> words) {
@@ -72,18 +79,23 @@ int run_pagerctl(std::span<const std::string> args, CliIo& io, std::string_view 
         io.err << "pagerctl help: no command called \"" << args[1] << "\"\n";
         return kExitUsage;
     }
-    const auto entry = std::find_if(kCommands.begin(), kCommands.end(),
-                                    [&](const CommandEntry& c) { return c.name == first; });
-    if (entry == kCommands.end()) {
+    const std::vector<Command>& known = commands();
+    const auto command =
+        std::find_if(known.begin(), known.end(), [&](const Command& c) { return c.name == first; });
+    if (command == known.end()) {
         io.err << "pagerctl: no command called \"" << first << "\" (pagerctl --help lists them)\n";
         return kExitUsage;
     }
-    const std::span<const std::string> words = args.subspan(1);
-    if (asks_for_help(words)) {
-        io.out << command_help(entry->name).value_or(std::string{});
+    if (asks_for_help(args.subspan(1))) {
+        io.out << command_help(command->name).value_or(std::string{});
         return kExitOk;
     }
-    return entry->run(words, io);
+    const ParsedCommand parsed = parse_command(known, args);
+    if (!parsed.ok) {
+        io.err << "pagerctl " << command->name << ": " << parsed.error << '\n';
+        return kExitUsage;
+    }
+    return command->run(parsed.args, io);
 }
 
 }  // namespace pagerprog::cli

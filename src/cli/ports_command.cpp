@@ -3,7 +3,6 @@
 // port the system shows, with its address), each with what stands in the way when it
 // cannot be used.
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,7 +13,6 @@
 #include <unistd.h>
 #endif
 
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/hex_text.h"
@@ -27,8 +25,6 @@
 namespace pagerprog::cli {
 
 namespace {
-
-constexpr std::array<OptionRule, 1> kPortsOptions{{{"--port-io", OptionValue::Required}}};
 
 std::string base_text(std::uint16_t base) {
     return "0x" + hex_byte(static_cast<std::uint8_t>(base >> 8)) +
@@ -121,12 +117,7 @@ void list_parallel_ports(PortIoKind kind, std::ostream& out, const PortIoSetting
     }
 }
 
-int ports_command(std::span<const std::string> args, CliIo& io) {
-    const Arguments parsed = parse_arguments(args, kPortsOptions);
-    if (!parsed.ok) {
-        io.err << "pagerctl ports: " << parsed.error << '\n';
-        return kExitUsage;
-    }
+int ports_command(const Arguments& parsed, CliIo& io) {
     if (!parsed.positional.empty()) {
         io.err << "pagerctl ports: takes no file (pagerctl help ports)\n";
         return kExitUsage;

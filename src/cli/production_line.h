@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/arguments.h"
 #include "cli/cli_io.h"
+#include "cli/command_line.h"
 
 namespace pagerprog::cli {
 

@@ -1,8 +1,4 @@
 // pagerctl read OUT, write IN, verify IN: one programming run each.
-#include <array>
-#include <vector>
-
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/link_options.h"
@@ -14,47 +10,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// --verbose: how the link timed its steps, on the error stream.
-constexpr OptionRule kVerboseRule{"--verbose", OptionValue::None};
-
-std::vector<OptionRule> link_rules() {
-    std::vector<OptionRule> rules{kLinkOptionRules.begin(), kLinkOptionRules.end()};
-    rules.push_back(kVerboseRule);
-    return rules;
-}
-
-// Parses the words of a programming command: its options and one file.
+// The link options and the one file of a programming command.
 struct ProgramArgs {
     bool ok = false;
-    Arguments args;
     setup::LinkOptions link;
     bool verbose = false;
     fs::path file;
 };
 
-ProgramArgs parse_program_args(std::span<const std::string> words,
-                               const std::vector<OptionRule>& rules, std::string_view command,
-                               std::string_view file_role, CliIo& io) {
+ProgramArgs program_args(const Arguments& args, std::string_view command,
+                         std::string_view file_role, CliIo& io) {
     ProgramArgs p;
-    p.args = parse_arguments(words, rules);
-    if (!p.args.ok) {
-        io.err << "pagerctl " << command << ": " << p.args.error << '\n';
-        return p;
-    }
-    if (p.args.positional.size() != 1) {
+    if (args.positional.size() != 1) {
         io.err << "pagerctl " << command << ": give exactly one " << file_role << " (pagerctl help "
                << command << ")\n";
         return p;
     }
     const LinkOptionsResult link =
-        link_options(p.args, io.env(setup::kFakeClockVariable), io.env(setup::kSimFaultsVariable));
+        link_options(args, io.env(setup::kFakeClockVariable), io.env(setup::kSimFaultsVariable));
     if (!link.ok) {
         io.err << "pagerctl " << command << ": " << link.error << '\n';
         return p;
     }
     p.link = link.options;
-    p.verbose = p.args.has(kVerboseRule.name);
-    p.file = p.args.positional.front();
+    p.verbose = args.has("--verbose");
+    p.file = args.positional.front();
     p.ok = true;
     return p;
 }
@@ -79,8 +59,8 @@ int run_status(const HeadlessOutcome& outcome, ProgrammingSession& session) {
 
 }  // namespace
 
-int read_command(std::span<const std::string> words, CliIo& io) {
-    const ProgramArgs p = parse_program_args(words, link_rules(), "read", "output file", io);
+int read_command(const Arguments& args, CliIo& io) {
+    const ProgramArgs p = program_args(args, "read", "output file", io);
     if (!p.ok)
         return kExitUsage;
     ProgrammingSession session(io, "read");
@@ -117,8 +97,8 @@ int read_command(std::span<const std::string> words, CliIo& io) {
     return session.finish(kExitOk);
 }
 
-int verify_command(std::span<const std::string> words, CliIo& io) {
-    const ProgramArgs p = parse_program_args(words, link_rules(), "verify", "table file", io);
+int verify_command(const Arguments& args, CliIo& io) {
+    const ProgramArgs p = program_args(args, "verify", "table file", io);
     if (!p.ok)
         return kExitUsage;
     ProgrammingSession session(io, "verify");
@@ -129,13 +109,11 @@ int verify_command(std::span<const std::string> words, CliIo& io) {
     return session.finish(run_status(session.programmer().verify(), session));
 }
 
-int write_command(std::span<const std::string> words, CliIo& io) {
-    std::vector<OptionRule> rules = link_rules();
-    rules.insert(rules.end(), kProductionOptionRules.begin(), kProductionOptionRules.end());
-    const ProgramArgs p = parse_program_args(words, rules, "write", "table file", io);
+int write_command(const Arguments& args, CliIo& io) {
+    const ProgramArgs p = program_args(args, "write", "table file", io);
     if (!p.ok)
         return kExitUsage;
-    const ProductionOptionsResult production = production_options(p.args);
+    const ProductionOptionsResult production = production_options(args);
     if (!production.ok) {
         io.err << "pagerctl write: " << production.error << '\n';
         return kExitUsage;

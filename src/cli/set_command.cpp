@@ -1,7 +1,6 @@
 // pagerctl set FILE NAME=VALUE ...
 #include <vector>
 
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/control_edit.h"
 #include "cli/exit_status.h"
@@ -10,12 +9,7 @@
 
 namespace pagerprog::cli {
 
-int set_command(std::span<const std::string> args, CliIo& io) {
-    const Arguments parsed = parse_arguments(args, {});
-    if (!parsed.ok) {
-        io.err << "pagerctl set: " << parsed.error << '\n';
-        return kExitUsage;
-    }
+int set_command(const Arguments& parsed, CliIo& io) {
     if (parsed.positional.size() < 2) {
         io.err << "pagerctl set: give a table file and at least one NAME=VALUE "
                   "(pagerctl help set)\n";

@@ -1,8 +1,6 @@
 // pagerctl show FILE [--json]
 #include <algorithm>
-#include <array>
 
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/hex_text.h"
@@ -12,8 +10,6 @@
 namespace pagerprog::cli {
 
 namespace {
-
-constexpr std::array<OptionRule, 1> kShowOptions{{{"--json", OptionValue::None}}};
 
 void print_json(const TableView& view, std::ostream& out) {
     nlohmann::ordered_json controls = nlohmann::ordered_json::object();
@@ -56,12 +52,7 @@ void print_text(const std::filesystem::path& file, const TableView& view, std::o
 
 }  // namespace
 
-int show_command(std::span<const std::string> args, CliIo& io) {
-    const Arguments parsed = parse_arguments(args, kShowOptions);
-    if (!parsed.ok) {
-        io.err << "pagerctl show: " << parsed.error << '\n';
-        return kExitUsage;
-    }
+int show_command(const Arguments& parsed, CliIo& io) {
     if (parsed.positional.size() != 1) {
         io.err << "pagerctl show: give exactly one table file (pagerctl help show)\n";
         return kExitUsage;

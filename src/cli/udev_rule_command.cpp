@@ -4,10 +4,8 @@
 // The USB board's adapter chip is not known in advance, so no rule matches a kind of
 // adapter blindly. sysfs is read under $PAGERPROG_SYSFS_ROOT when set (tests point it at a
 // small fake tree), else /sys.
-#include <array>
 #include <string>
 
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/usb_serial_adapter.h"
@@ -15,8 +13,6 @@
 namespace pagerprog::cli {
 
 namespace {
-
-constexpr std::array<OptionRule, 1> kUdevRuleOptions{{{"--serial-port", OptionValue::Required}}};
 
 // The rule file the page tells the technician to save the rule as. Its number puts it
 // before the rules that turn "uaccess" into the seat user's access (73-seat-late.rules)
@@ -82,12 +78,7 @@ std::string rule_text(const UsbSerialAdapter& adapter, const std::string& device
 
 }  // namespace
 
-int udev_rule_command(std::span<const std::string> args, CliIo& io) {
-    const Arguments parsed = parse_arguments(args, kUdevRuleOptions);
-    if (!parsed.ok) {
-        io.err << "pagerctl udev-rule: " << parsed.error << '\n';
-        return kExitUsage;
-    }
+int udev_rule_command(const Arguments& parsed, CliIo& io) {
     if (!parsed.positional.empty()) {
         io.err << "pagerctl udev-rule: give the device with --serial-port (pagerctl help "
                   "udev-rule)\n";
