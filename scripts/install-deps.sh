@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth xdotool
+  # The POCSAG test pages are checked by a receiver we did not write.
+  multimon-ng
   # The Debian package: its dependencies (dpkg-shlibdeps), the icon's PNGs (rsvg-convert),
   # and its checks (desktop-file-validate, appstreamcli, lintian, man, update-mime-database).
   dpkg-dev librsvg2-bin desktop-file-utils appstream lintian man-db shared-mime-info
