@@ -15,5 +15,6 @@ int write_command(const Arguments& args, CliIo& io);
 int verify_command(const Arguments& args, CliIo& io);
 int ports_command(const Arguments& args, CliIo& io);
 int udev_rule_command(const Arguments& args, CliIo& io);
+int page_command(const Arguments& args, CliIo& io);
 
 }  // namespace pagerprog::cli

@@ -28,6 +28,9 @@ constexpr std::string_view kOverview =
     "  udev-rule --serial-port DEVICE\n"
     "                            a udev rule that gives the seat's user the USB\n"
     "                            board's adapter on DEVICE\n"
+    "  page FILE --audio OUT.wav\n"
+    "                            a POCSAG test page to the pager's capcode at its\n"
+    "                            baud rate (--iq: FM baseband for an SDR)\n"
     "  help [COMMAND]            this text, or the page of one command\n"
     "\n"
     "Options: --help (also after a command), --version.\n"
@@ -175,6 +178,35 @@ constexpr std::string_view kUdevRule =
     "standard output.\n"
     "\n";
 
+constexpr std::string_view kPage =
+    "Usage: pagerctl page FILE [--capcode 1|2|3|4|NUMBER] [--function 0-3]\n"
+    "           [--message DIGITS] --audio OUT.wav [--iq OUT.cs8 --sample-rate RATE]\n"
+    "           [--baud 512|1200|2400]\n"
+    "\n"
+    "Makes the POCSAG transmission of a numeric test page to the pager the table\n"
+    "file FILE programs, to prove after a write that it answers on its capcode,\n"
+    "baud rate and frequency (docs/test-page.md: sending it safely on the bench).\n"
+    "\n"
+    "  --capcode N      1 to 4 (one digit): the image's capcode of that number;\n"
+    "                   any other number (0 to 2097151, e.g. 0000003): that capcode.\n"
+    "                   Default: the image's first enabled capcode.\n"
+    "  --function F     the function bits, 0 to 3 (default 0)\n"
+    "  --message TEXT   0-9, space, U, -, [ and ] (default: the time as HHMM);\n"
+    "                   filled with spaces to a multiple of five characters\n"
+    "  --audio OUT.wav  the NRZ baseband, mono 16-bit PCM at 22050 Hz, for a paging\n"
+    "                   transmitter's data input or a sound-card transmitter\n"
+    "                   (a 1 bit is the negative level)\n"
+    "  --iq OUT.cs8     also complex 8-bit baseband (interleaved I/Q int8), FM at\n"
+    "                   +/-4.5 kHz, at --sample-rate RATE Hz (22050 to 20000000);\n"
+    "                   prints the frequency to tune to, the image's receive\n"
+    "                   frequency\n"
+    "  --baud B         send at 512, 1200 or 2400 bps in place of the image's rate\n"
+    "\n"
+    "Status 2: a character outside the set, a capcode over 2097151, no enabled\n"
+    "capcode and no --capcode, an image with no baud rate (baud code 0) and no\n"
+    "--baud; nothing is written.\n"
+    "\n";
+
 constexpr std::string_view kHelp =
     "Usage: pagerctl help [COMMAND]\n"
     "\n"
@@ -219,6 +251,8 @@ std::optional<std::string> command_help(std::string_view command) {
         return std::string(kPorts) + std::string(kExitStatus);
     if (command == "udev-rule")
         return std::string(kUdevRule) + std::string(kExitStatus);
+    if (command == "page")
+        return std::string(kPage) + std::string(kExitStatus);
     if (command == "help")
         return std::string(kHelp);
     return std::nullopt;

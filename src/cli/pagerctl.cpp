@@ -32,6 +32,15 @@ const std::vector<Command>& commands() {
         {"verify", programming, verify_command},
         {"ports", {{"--port-io", OptionValue::Required}}, ports_command},
         {"udev-rule", {{"--serial-port", OptionValue::Required}}, udev_rule_command},
+        {"page",
+         {{"--capcode", OptionValue::Required},
+          {"--function", OptionValue::Required},
+          {"--message", OptionValue::Required},
+          {"--audio", OptionValue::Required},
+          {"--iq", OptionValue::Required},
+          {"--sample-rate", OptionValue::Required},
+          {"--baud", OptionValue::Required}},
+         page_command},
     };
     return table;
 }

@@ -10,7 +10,7 @@ using CommandLineTest = CliTest;
 
 TEST_F(CommandLineTest, HelpForEveryCommandBothWays) {
     for (const std::string command :
-         {"show", "set", "diff", "read", "write", "verify", "ports", "udev-rule"}) {
+         {"show", "set", "diff", "read", "write", "verify", "ports", "udev-rule", "page"}) {
         const PagerctlRun by_help = run({"help", command});
         const PagerctlRun by_option = run({command, "--help"});
         EXPECT_EQ(by_help.status, 0) << command;
