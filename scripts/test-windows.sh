@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build-win}"
 
 required=(test_image test_registry)
-optional=(test_codecs test_link test_usb test_editor test_setup)
+optional=(test_codecs test_link test_usb test_editor test_setup test_pocsag)
 
 wine_bin="$(command -v wine64 || true)"
 [ -n "$wine_bin" ] || { [ -x /usr/lib/wine/wine64 ] && wine_bin=/usr/lib/wine/wine64; }
