@@ -10,9 +10,9 @@
 
 #include "cli/console_messages.h"
 #include "cli/temp_dir.h"
-#include "editor/window_host.h"
 #include "editor/link_kind.h"
 #include "editor/main_window.h"
+#include "editor/window_host.h"
 #include "link/host.h"
 
 namespace pagerprog::cli {

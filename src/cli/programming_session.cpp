@@ -27,9 +27,7 @@ bool ProgrammingSession::start(const setup::LinkOptions& options, bool verbose) 
         return false;
     }
     stack_ = std::move(built.stack);
-    // The USB link on a real port waits in the serial library (which blocks on the port
-    // until bytes come or the slice ends); the simulated board answers at once.
-    pump_->set_link_blocks(stack_->kind() == LinkKind::Usb && !options.simulated());
+    pump_->set_link_blocks(stack_->waits_block_on_the_port());
     if (verbose) {
         stack_->link().set_timing_log([this](std::string_view line) {
             io_.err << "pagerctl " << command_ << ": " << line << '\n';

@@ -1,7 +1,7 @@
 #include "editor/fresh_window_image.h"
 
-#include "editor/window_host.h"
 #include "editor/main_window.h"
+#include "editor/window_host.h"
 #include "link/host.h"
 
 namespace pagerprog {

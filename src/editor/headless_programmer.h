@@ -13,11 +13,11 @@
 
 #include <vector>
 
-#include "editor/window_host.h"
 #include "editor/link_programming_runs.h"
 #include "editor/message_log.h"
 #include "editor/programming_dialog.h"
 #include "editor/synchronous_dialog_host.h"
+#include "editor/window_host.h"
 
 namespace pagerprog {
 

@@ -6,8 +6,8 @@
 // `prepare` and `detect_programmer` at their places in the start-up.
 #pragma once
 
-#include "editor/window_host.h"
 #include "editor/programming_dialog.h"
+#include "editor/window_host.h"
 #include "link/host.h"
 
 namespace pagerprog {

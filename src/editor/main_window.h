@@ -54,8 +54,8 @@
 #include "editor/control.h"
 #include "editor/control_set.h"
 #include "editor/editor_state.h"
-#include "editor/window_host.h"
 #include "editor/link_kind.h"
+#include "editor/window_host.h"
 #include "link/host.h"
 
 namespace pagerprog {

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "editor/control_set.h"
-#include "editor/window_host.h"
 #include "editor/programming_dialog_design.h"
+#include "editor/window_host.h"
 #include "link/host.h"
 #include "link/link_observer.h"
 

@@ -88,6 +88,9 @@ class LinkStack {
     SimulatedLptBoard* lpt_board() { return lpt_board_; }
     SimulatedUsbBoard* usb_board() { return usb_board_.get(); }
     bool simulated() const { return lpt_board_ != nullptr || usb_board_ != nullptr; }
+    // The USB link on a real port waits in the serial library, which blocks on the port
+    // until bytes come or the slice ends: a host's event pump need not pause as well.
+    bool waits_block_on_the_port() const { return kind() == LinkKind::Usb && !simulated(); }
     Clock& clock() { return *clock_; }
     // --serial-port was given: the link starts on the board's port, so no search is
     // needed to find the board.

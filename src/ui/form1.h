@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "editor/window_host.h"
 #include "editor/main_window.h"
+#include "editor/window_host.h"
 
 class QDialog;
 class QTimer;

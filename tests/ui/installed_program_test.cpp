@@ -116,7 +116,8 @@ class InstalledProgramTest : public QObject {
     }
 
     void help_names_the_file_argument() {
-        const app::ParsedOptions help = app::parse_app_options({"pagerprog", "--help"}, LinkKind::Lpt);
+        const app::ParsedOptions help =
+            app::parse_app_options({"pagerprog", "--help"}, LinkKind::Lpt);
         QVERIFY(help.exit_now);
         QVERIFY2(help.message.contains(QLatin1String("[options] [FILE]")),
                  qPrintable(help.message));
